@@ -1,0 +1,34 @@
+# Shared by scripts/run and scripts/test: install what is missing, then build.
+# shellcheck shell=bash
+
+DIURNA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+DIURNA_BUILD="${DIURNA_BUILD:-$DIURNA_ROOT/build}"
+
+diurna_log() { [ -n "${DIURNA_VERBOSE:-}" ] && echo "$@" >&2 || true; }
+
+diurna_install_packages() {
+    local wanted missing=()
+    mapfile -t wanted < <(grep -v '^\s*#' "$DIURNA_ROOT/scripts/packages.txt" | grep -v '^\s*$')
+    for pkg in "${wanted[@]}"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    echo "Installing: ${missing[*]}" >&2
+    $sudo apt-get update -qq >/dev/null
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >/dev/null
+}
+
+diurna_build() {
+    local werror="${DIURNA_WERROR:-ON}"
+    if [ ! -f "$DIURNA_BUILD/build.ninja" ]; then
+        cmake -S "$DIURNA_ROOT" -B "$DIURNA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DDIURNA_WERROR="$werror" >"$DIURNA_BUILD.configure.log" 2>&1 ||
+            { cat "$DIURNA_BUILD.configure.log" >&2; return 1; }
+    fi
+    local log="$DIURNA_BUILD.build.log"
+    cmake --build "$DIURNA_BUILD" >"$log" 2>&1 || { tail -n 200 "$log" >&2; return 1; }
+}

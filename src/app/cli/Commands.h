@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/cli/CliContext.h"
+
+namespace diurna::cli {
+
+// One function per top-level command word; each parses its own arguments.
+int runVersion(CliContext& context);
+int runConfig(CliContext& context);
+
+} // namespace diurna::cli

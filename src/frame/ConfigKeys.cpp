@@ -1,0 +1,78 @@
+#include "frame/ConfigKeys.h"
+
+#include "frame/BuildConstants.h"
+
+#include <array>
+
+namespace diurna {
+namespace {
+
+constexpr ConfigType T = ConfigType::Text;
+constexpr ConfigType I = ConfigType::Integer;
+
+// The brand section ("ORB") is spelled out: it is the build's brand code.
+constexpr std::array kKeys{
+    ConfigKey{"ID", "Name", T, ""},
+    ConfigKey{"ID", "ID", T, ""},
+    ConfigKey{"ID", "Email", T, ""},
+    ConfigKey{"ID", "EmailTo", T, ""},
+    ConfigKey{"ID", "EmailCC", T, ""},
+    ConfigKey{"ID", "EmailSign", T, ""},
+    ConfigKey{"ID", "VSFDir", T, ""},
+    ConfigKey{"DATABASE", "dbType", I, "1"},
+    ConfigKey{"DATABASE", "Admin", T, ""},
+    ConfigKey{"DATABASE", "Password", T, ""},
+    ConfigKey{"DATABASE", "SourceAcc", T, ""},
+    ConfigKey{"DATABASE", "SourceSQL", T, ""},
+    ConfigKey{"DATABASE", "ConnectionString1", T, ""},
+    ConfigKey{"DATABASE", "ConnectionString2", T, ""},
+    ConfigKey{"DATABASE", "ConnectionString3", T, ""},
+    ConfigKey{"DATABASE", "ConnectionString4", T, ""},
+    // The shared PostgreSQL server (dbType 2). The password never lives here: libpq reads it
+    // from ~/.pgpass or the service file.
+    ConfigKey{"DATABASE", "Host", T, ""},
+    ConfigKey{"DATABASE", "Port", I, "5432"},
+    ConfigKey{"DATABASE", "Database", T, "diurna"},
+    ConfigKey{"DATABASE", "User", T, ""},
+    ConfigKey{"LASTDATA", "ClientUserName", T, ""},
+    ConfigKey{"LASTDATA", "ClientUserId", T, ""},
+    ConfigKey{"LASTDATA", "ClientUserEmail", T, ""},
+    ConfigKey{"DEVICE", "DEVICETYPE", I, "2"},
+    ConfigKey{"DEVICE", "COM", I, "2"},
+    // How port number n becomes a device file: {n} is n, {n0} is n - 1, so the default maps
+    // port 1 to the first USB serial adapter. A pattern without either names one file.
+    ConfigKey{"DEVICE", "PortPattern", T, "/dev/ttyUSB{n0}"},
+    ConfigKey{"ORB", "CompanyName", T, ""},
+    ConfigKey{"ORB", "CompanyAddress", T, ""},
+    ConfigKey{"ORB", "CompanyEmail", T, ""},
+    ConfigKey{"ORB", "CompanyName2", T, ""},
+    ConfigKey{"ORB", "CompanyAddress2", T, ""},
+    ConfigKey{"ORB", "CompanyEmail2", T, ""},
+    ConfigKey{"ORB", "SoftwareName", T, ""},
+    ConfigKey{"ORB", "Software", T, ""},
+    ConfigKey{"EMAIL", "Email", I, "1"},
+    ConfigKey{"EMAIL", "SMTP", T, ""},
+    ConfigKey{"EMAIL", "SMTPId", T, ""},
+    ConfigKey{"EMAIL", "SMTPPass", T, ""},
+    ConfigKey{"Language", "Lang", T, ""},
+    ConfigKey{"IMPORT", "StartFile", T, ""},
+    ConfigKey{"EXCHANGE", "Password", T, build::kDefaultExchangePassword},
+    ConfigKey{"EXCHANGE", "CodePage", T, "CP1250"},
+    ConfigKey{"PROGRAM", "DateTimeCommand", T, ""},
+};
+
+} // namespace
+
+std::span<const ConfigKey> configKeys() {
+    return kKeys;
+}
+
+std::optional<ConfigKey> findConfigKey(const QString& section, const QString& key) {
+    for (const ConfigKey& entry : kKeys)
+        if (section.compare(QLatin1String(entry.section), Qt::CaseInsensitive) == 0 &&
+            key.compare(QLatin1String(entry.key), Qt::CaseInsensitive) == 0)
+            return entry;
+    return std::nullopt;
+}
+
+} // namespace diurna
