@@ -1,0 +1,24 @@
+#pragma once
+
+#include "frame/HomeFolder.h"
+#include "frame/LanguageTexts.h"
+#include "frame/ProgramSettings.h"
+
+#include <QString>
+
+namespace diurna {
+
+// What every window of one run shares: the home folder, the settings and the language.
+struct Session {
+    HomeFolder home;
+    Settings settings;
+    LanguageTexts texts;
+    QString languageFile; // the file's name, "Eng.msg"
+    QString helpPage;     // relative to the home folder
+
+    // Message n; the window's own English text while the language file has none for n.
+    QString text(int number, const char* designText) const;
+    QString software() const { return settings.values().brand.software; }
+};
+
+} // namespace diurna
