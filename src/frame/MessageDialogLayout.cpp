@@ -6,7 +6,7 @@ namespace diurna {
 
 MessageDialogLayout layOutMessageDialog(int lineCount, int widestLine, int buttons) {
     MessageDialogLayout layout;
-    const int height = kMessageLineHeight * lineCount + 117;
+    const int height = kMessageLineHeight * std::max(lineCount - 1, 0) + 57 + 60;
     int width = widestLine + 128;
     layout.picture = QPoint(8, 4);
     for (int i = 0; i < lineCount; ++i)

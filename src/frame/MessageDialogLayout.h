@@ -36,9 +36,9 @@ inline constexpr int kMessageLineHeight = 17;
 inline constexpr int kMessageButtonWidth = 75;
 inline constexpr int kMessageButtonHeight = 25;
 
-// Lines from left 64, top 8, 17 apart; as wide as the widest line plus 128 and 17 per line plus
-// 117 high. The buttons sit at left 8, 88, 168 and 40 pixels above the bottom; the window is
-// widened when a short text would cut the last button off.
+// Lines from left 64, top 8, 17 apart; as wide as the widest line plus 128 and, for n lines,
+// 17 * (n - 1) + 57 + 60 high. The buttons sit at left 8, 88, 168 and 40 pixels above the bottom;
+// the window is widened when a short text would cut the last button off.
 MessageDialogLayout layOutMessageDialog(int lineCount, int widestLine, int buttons);
 
 } // namespace diurna

@@ -18,6 +18,7 @@ struct Session {
 
     // Message n; the window's own English text while the language file has none for n.
     QString text(int number, const char* designText) const;
+    QString text(int number, const QString& designText) const;
     QString software() const { return settings.values().brand.software; }
 };
 
