@@ -16,6 +16,13 @@ struct Session {
     QString languageFile; // the file's name, "Eng.msg"
     QString helpPage;     // relative to the home folder
 
+    // Set by the main window when it is created, for the other windows: the date, date-and-time
+    // and time formats (messages 236 to 238), the current device letter of the selection row and
+    // the prompt that asks the user to connect that device.
+    QString dateFormat, dateTimeFormat, timeFormat;
+    QChar deviceLetter = QLatin1Char('D');
+    QString connectPrompt;
+
     // Message n; the window's own English text while the language file has none for n.
     QString text(int number, const char* designText) const;
     QString text(int number, const QString& designText) const;

@@ -248,7 +248,7 @@ QImage splash(const Palette& palette) {
     p.fillRect(image.rect(), paper);
     // A fine rule under the version lines.
     p.setPen(QPen(palette.accent, 2));
-    p.drawLine(QPointF(300, 72), QPointF(480, 72));
+    p.drawLine(QPointF(380, 86), QPointF(480, 86));
     // The wave of the night dip, from left to right under the name.
     QPainterPath wave;
     wave.moveTo(0, 300);

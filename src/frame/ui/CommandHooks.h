@@ -18,6 +18,8 @@ struct CommandHooks {
     std::function<void()> receive;          // receive measurements from the monitor
     std::function<void()> examinationList;  // examinations of the current patient
     std::function<void(int page)> settings; // page 0 set-up, 1 e-mail
+    // Closes the examination viewer before a handed-over file is imported.
+    std::function<void()> closeExaminationViewer;
     // Imports the exchange file named in [IMPORT] StartFile (a second copy's hand-off, or the
     // command line of the first copy).
     std::function<void(const QString& startFile)> importStartFile;

@@ -73,9 +73,12 @@ void drawCommandIcon(QPainter& painter, const QRectF& box, MainCommand command, 
     QPainter& p = painter;
     switch (command) {
     case MainCommand::Physicians:
-        person(p, QPointF(20, 26));
-        p.drawLine(QPointF(38, 6), QPointF(38, 18)); // the red-cross sign, in line
-        p.drawLine(QPointF(32, 12), QPointF(44, 12));
+        person(p, QPointF(19, 26));
+        // The badge with the medical cross.
+        p.setPen(QPen(colour, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawRoundedRect(QRectF(31, 4, 14, 14), 3, 3);
+        p.drawLine(QPointF(38, 7.5), QPointF(38, 14.5));
+        p.drawLine(QPointF(34.5, 11), QPointF(41.5, 11));
         break;
     case MainCommand::Patients:
         person(p, QPointF(19, 26));

@@ -1,5 +1,6 @@
 #include "frame/ui/IdentityWindow.h"
 
+#include "frame/BrandPictures.h"
 #include "frame/ProgramSettings.h"
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
@@ -106,8 +107,23 @@ IdentityWindow::IdentityWindow(Session& session, QWidget* parent)
     buttons->addWidget(next_);
     buttons->addWidget(cancel_);
 
+    auto* heading = new QHBoxLayout;
+    auto* picture = new QLabel(this);
+    picture->setPixmap(QPixmap::fromImage(
+        programIcon().scaled(40, 40, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    auto* title = new QLabel(windowTitle(), this);
+    QFont titleFont = title->font();
+    titleFont.setPointSize(titleFont.pointSize() + 4);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    heading->addWidget(picture);
+    heading->addSpacing(8);
+    heading->addWidget(title, 1);
+
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(18, 18, 18, 14);
+    layout->setContentsMargins(18, 14, 18, 14);
+    layout->addLayout(heading);
+    layout->addSpacing(10);
     layout->addLayout(grid);
     layout->addSpacing(6);
     layout->addWidget(hint);

@@ -1,0 +1,115 @@
+#include "frame/ui/ProgramRun.h"
+
+#include "database/TDMVesp.h"
+#include "frame/Session.h"
+#include "frame/StartupSteps.h"
+#include "frame/ui/Dialogs.h"
+#include "frame/ui/IdentityWindow.h"
+#include "frame/ui/SplashWindow.h"
+#include "frame/ui/TVezpult.h"
+
+#include <QApplication>
+#include <cstdio>
+
+namespace diurna {
+namespace {
+
+void reportFailure(const QString& text) {
+    std::fprintf(stderr, "diurna: %s\n", qPrintable(text));
+    dialogs().error(text);
+}
+
+} // namespace
+
+ProgramRun::ProgramRun(HomeFolder home, StartRequest start, HookFactory hooks)
+    : home_(std::move(home)), start_(std::move(start)), hooks_(std::move(hooks)) {}
+
+ProgramRun::~ProgramRun() {
+    finish();
+}
+
+bool ProgramRun::start() {
+    auto configuration = openConfigurationSession(home_);
+    if (!configuration) {
+        reportFailure(configuration.error());
+        return false;
+    }
+    Settings settings(std::move(*configuration));
+
+    auto data = TDMVesp::open(home_, settings.values());
+    if (!data) {
+        reportFailure(data.error());
+        // The configuration session was opened: it still has to be folded back.
+        session_ = std::make_unique<Session>(Session{home_, std::move(settings), {}, {}, {}});
+        return false;
+    }
+    data_ = std::move(*data);
+
+    auto language = loadLanguage(home_, data_->selection().lastLanguageDrv);
+    if (!language) {
+        session_ = std::make_unique<Session>(Session{home_, std::move(settings), {}, {}, {}});
+        reportFailure(language.error());
+        return false;
+    }
+    session_ =
+        std::make_unique<Session>(Session{home_, std::move(settings), std::move(language->texts),
+                                          language->languageFile, language->helpPage});
+    for (const QString& joined : std::exchange(pendingHandOffs_, {}))
+        handOff(joined);
+
+    identity_ = std::make_unique<IdentityWindow>(*session_);
+    if (identityIncomplete(session_->settings.values().identity))
+        identity_->open(IdentityWindow::Purpose::FirstUse);
+
+    createWindowsBehindSplash();
+    return true;
+}
+
+void ProgramRun::createWindowsBehindSplash() {
+    SplashWindow splash(*session_, SplashWindow::Mode::StartUp);
+    // One step per window made here; the other subsystems' windows are made on first use.
+    const std::function<void()> steps[] = {
+        [this] {
+            CommandHooks hooks = hooks_ ? hooks_(*session_, *data_) : CommandHooks{};
+            mainWindow_ = std::make_unique<TVezpult>(*session_, *data_, std::move(hooks), start_);
+            if (!pendingHandOffs_.isEmpty())
+                mainWindow_->importWhenShown();
+        },
+    };
+    splash.setSteps(static_cast<int>(std::size(steps)));
+    splash.show();
+    splash.repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    for (const auto& step : steps) {
+        step();
+        splash.step();
+    }
+}
+
+void ProgramRun::handOff(const QString& joinedArguments) {
+    if (!session_) {
+        pendingHandOffs_ << joinedArguments;
+        return;
+    }
+    if (auto recorded = recordHandOff(session_->settings, joinedArguments); !recorded)
+        std::fprintf(stderr, "diurna: %s\n", qPrintable(recorded.error()));
+    if (mainWindow_)
+        mainWindow_->takeHandOff();
+    else
+        pendingHandOffs_ << joinedArguments;
+}
+
+void ProgramRun::finish() {
+    if (finished_)
+        return;
+    finished_ = true;
+    mainWindow_.reset();
+    identity_.reset();
+    if (session_) {
+        if (auto ended = session_->settings.configuration().endSession(); !ended)
+            std::fprintf(stderr, "diurna: %s\n", qPrintable(ended.error()));
+    }
+    data_.reset();
+}
+
+} // namespace diurna
