@@ -7,5 +7,6 @@ namespace diurna::cli {
 // One function per top-level command word; each parses its own arguments.
 int runVersion(CliContext& context);
 int runConfig(CliContext& context);
+int runDb(CliContext& context);
 
 } // namespace diurna::cli

@@ -20,6 +20,7 @@ const std::map<QString, std::function<int(CliContext&)>>& commands() {
     static const std::map<QString, std::function<int(CliContext&)>> table{
         {QStringLiteral("version"), runVersion},
         {QStringLiteral("config"), runConfig},
+        {QStringLiteral("db"), runDb},
     };
     return table;
 }
