@@ -4,8 +4,8 @@
 #include "ScriptedDialogs.h"
 #include "TestSession.h"
 #include "WindowTestMain.h"
+#include "database/DataModule.h"
 #include "database/SelectionEvents.h"
-#include "database/TDMVesp.h"
 #include "frame/BuildConstants.h"
 #include "frame/RuntimeSockets.h"
 #include "frame/ui/PictureButton.h"
@@ -16,8 +16,6 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSignalSpy>
-#include <QSqlQuery>
-#include <QVariant>
 
 using namespace diurna;
 
@@ -51,25 +49,21 @@ struct Fixture {
     }
 
     int addPhysician(const QString& family, const QString& first) {
-        QSqlQuery q(data->connection());
-        q.prepare(QStringLiteral(
-            "INSERT INTO VizsOrv (VezetekNev, KeresztNev, Pecsetszam) VALUES (?, ?, '12345')"));
-        q.addBindValue(family);
-        q.addBindValue(first);
-        if (!q.exec())
-            qFatal("cannot add a physician");
-        return q.lastInsertId().toInt();
+        Row row = data->append(u"VizsOrv");
+        row.setText(u"VezetekNev", family);
+        row.setText(u"KeresztNev", first);
+        row.setText(u"Pecsetszam", QStringLiteral("12345"));
+        data->post(row);
+        return row.key();
     }
     int addPatient(int physician, const QString& family, const QString& first) {
-        QSqlQuery q(data->connection());
-        q.prepare(QStringLiteral("INSERT INTO Beteg (VizsOrvAz, VezetekNev, KeresztNev, Tajszam) "
-                                 "VALUES (?, ?, ?, '111111110')"));
-        q.addBindValue(physician);
-        q.addBindValue(family);
-        q.addBindValue(first);
-        if (!q.exec())
-            qFatal("cannot add a patient");
-        return q.lastInsertId().toInt();
+        Row row = data->append(u"Beteg");
+        row.setInteger(u"VizsOrvAz", physician);
+        row.setText(u"VezetekNev", family);
+        row.setText(u"KeresztNev", first);
+        row.setText(u"Tajszam", QStringLiteral("111111110"));
+        data->post(row);
+        return row.key();
     }
     void select(int physician, int patient) {
         CurrentSelection s = data->selection();
@@ -150,18 +144,16 @@ class MainWindowTest : public QObject {
         QCOMPARE(window.windowTitle(), f.software() + kGap + QStringLiteral("SZABÓ   ÉVA") + kGap +
                                            QStringLiteral("KISS   ANNA"));
 
-        // The physician list selects another physician and says so.
+        // The physician list selects another physician; the data module announces it.
         CurrentSelection s = f.data->selection();
         s.vizsOrvAz = orban;
         f.data->postSelection(s);
-        emit f.data->events().physicianChanged();
         QCOMPARE(f.data->selection().betegAz, -1);
         QCOMPARE(f.data->selection().vizsOrvAz, orban);
         QCOMPARE(window.windowTitle(), f.software() + kGap + QStringLiteral("ORBÁN   ŐDÖN"));
 
         // A patient chosen afterwards joins the caption.
         f.select(orban, f.addPatient(orban, QStringLiteral("Nagy"), QStringLiteral("Ütő")));
-        emit f.data->events().patientChanged();
         QCOMPARE(window.windowTitle(), f.software() + kGap + QStringLiteral("ORBÁN   ŐDÖN") + kGap +
                                            QStringLiteral("NAGY   ÜTŐ"));
     }
@@ -253,9 +245,11 @@ class MainWindowTest : public QObject {
         QVERIFY(waitFor([&] { return link->canReadLine(); }));
         link->readLine();
 
-        // Meanwhile the host changed the selection; taking over shows it.
-        f.select(doctor, -1);
+        // Meanwhile the host, another program, changed the selection row; taking over shows it.
+        f.data->execute(QStringLiteral("UPDATE Temp SET VizsOrvAz = :o"),
+                        {{QStringLiteral("o"), doctor}});
         window.showMinimized();
+        QVERIFY(!window.windowTitle().contains(QStringLiteral("SZABÓ")));
         link->write("4C8\n");
         link->flush();
         QVERIFY(waitFor([&] { return window.windowTitle().contains(QStringLiteral("SZABÓ")); }));

@@ -1,6 +1,6 @@
 #include "frame/ui/ProgramRun.h"
 
-#include "database/TDMVesp.h"
+#include "database/DataModule.h"
 #include "frame/Session.h"
 #include "frame/StartupSteps.h"
 #include "frame/ui/Dialogs.h"

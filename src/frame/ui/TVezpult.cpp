@@ -1,7 +1,7 @@
 #include "frame/ui/TVezpult.h"
 
 #include "database/SelectionEvents.h"
-#include "database/TDMVesp.h"
+#include "database/DataModule.h"
 #include "frame/BrandPictures.h"
 #include "frame/BuildConstants.h"
 #include "frame/Caption.h"
