@@ -56,7 +56,8 @@ void ScreenshotTour::save(QWidget* window, const QString& name) {
                                window->frameGeometry().width(), window->frameGeometry().height());
     if (picture.isNull())
         picture = window->grab();
-    withCaption(picture, window).save(path);
+    const bool framed = !(window->windowFlags() & Qt::FramelessWindowHint);
+    (framed ? withCaption(picture, window) : picture).save(path);
     std::printf("screenshot %s\n", qPrintable(path));
     std::fflush(stdout);
 }
