@@ -274,6 +274,17 @@ class MainWindowTest : public QObject {
         QCOMPARE(f.opened, QStringList{QStringLiteral("import /tmp/Kiss Anna.VSC")});
     }
 
+    void importEndsTheProgramWithMessage158() {
+        Fixture f;
+        TVezpult window(*f.session, *f.data, f.hooks(), {});
+        QSignalSpy closed(&window, &TVezpult::closed);
+        window.show();
+        window.endAfterImport();
+        QVERIFY(waitFor([&] { return closed.count() == 1; }));
+        QCOMPARE(f.dialogs.messageTexts(), QStringList{f.session->texts.message(158)});
+        QVERIFY(window.notifiesHost());
+    }
+
     void clockWithoutAnyDateTimeProgramSaysHiba() {
         Fixture f;
         QVERIFY(f.session->settings.write(QStringLiteral("PROGRAM"),

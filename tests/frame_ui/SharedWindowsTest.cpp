@@ -97,6 +97,13 @@ class SharedWindowsTest : public QObject {
         }
     }
 
+    void anExceptionEscapingAnActionIsOneErrorBox() {
+        test::ScriptedDialogs dialogs;
+        QTimer::singleShot(0, [] { throw std::runtime_error("disk I/O error"); });
+        QTRY_COMPARE(dialogs.messageTexts(), QStringList{QStringLiteral("disk I/O error")});
+        QCOMPARE(dialogs.messages.front().kind, MessageKind::Error);
+    }
+
     void identityEnablingRuleAndNextStoresTheCopyRecipient() {
         test::TestHome home;
         auto session = test::makeSession(home);

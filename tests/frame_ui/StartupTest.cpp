@@ -120,7 +120,7 @@ class StartupTest : public QObject {
         test::ScriptedDialogs dialogs;
         IdentityWatch watch;
         QStringList imported;
-        ProgramRun run(home.home(), {}, [&](Session&, TDMVesp&) {
+        ProgramRun run(home.home(), {}, [&](ProgramRun&) {
             CommandHooks hooks;
             hooks.importStartFile = [&](const QString& file) { imported << file; };
             return hooks;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/ui/GuardedApplication.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,7 +12,7 @@
         qputenv("QT_QPA_PLATFORM", "offscreen");                                                   \
         QTemporaryDir runtime;                                                                     \
         qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());                                       \
-        QApplication app(argc, argv);                                                              \
+        diurna::GuardedApplication app(argc, argv);                                                \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

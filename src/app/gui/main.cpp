@@ -15,6 +15,7 @@
 #include "frame/InstanceClaim.h"
 #include "frame/InstanceServer.h"
 #include "frame/RuntimeSockets.h"
+#include "frame/ui/GuardedApplication.h"
 #include "frame/ui/ProgramRun.h"
 #include "frame/ui/TVezpult.h"
 #include "frame/ui/WidgetDialogs.h"
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
     if (claim->handedOver())
         return 0;
 
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("diurna"));
     QApplication::setApplicationVersion(versionInfo().fileVersion);
     QApplication::setDesktopFileName(QStringLiteral("diurna"));

@@ -29,31 +29,43 @@ ProgramRun::~ProgramRun() {
 }
 
 bool ProgramRun::start() {
+    try {
+        return startSteps();
+    } catch (const std::exception& error) {
+        // An unexpected database error while reading the selection: the end, as for any
+        // failure to open the database.
+        reportFailure(QString::fromUtf8(error.what()));
+        return false;
+    }
+}
+
+bool ProgramRun::startSteps() {
     auto configuration = openConfigurationSession(home_);
     if (!configuration) {
         reportFailure(configuration.error());
         return false;
     }
-    Settings settings(std::move(*configuration));
+    // From here on the run has a configuration session, which finish() folds back whatever
+    // happens next.
+    session_ =
+        std::make_unique<Session>(Session{home_, Settings(std::move(*configuration)), {}, {}, {}});
 
-    auto data = TDMVesp::open(home_, settings.values());
+    auto data = TDMVesp::open(home_, session_->settings.values());
     if (!data) {
         reportFailure(data.error());
-        // The configuration session was opened: it still has to be folded back.
-        session_ = std::make_unique<Session>(Session{home_, std::move(settings), {}, {}, {}});
         return false;
     }
     data_ = std::move(*data);
 
     auto language = loadLanguage(home_, data_->selection().lastLanguageDrv);
     if (!language) {
-        session_ = std::make_unique<Session>(Session{home_, std::move(settings), {}, {}, {}});
         reportFailure(language.error());
         return false;
     }
-    session_ =
-        std::make_unique<Session>(Session{home_, std::move(settings), std::move(language->texts),
-                                          language->languageFile, language->helpPage});
+    session_->texts = std::move(language->texts);
+    session_->languageFile = language->languageFile;
+    session_->helpPage = language->helpPage;
+    languageLoaded_ = true;
     for (const QString& joined : std::exchange(pendingHandOffs_, {}))
         handOff(joined);
 
@@ -70,7 +82,7 @@ void ProgramRun::createWindowsBehindSplash() {
     // One step per window made here; the other subsystems' windows are made on first use.
     const std::function<void()> steps[] = {
         [this] {
-            CommandHooks hooks = hooks_ ? hooks_(*session_, *data_) : CommandHooks{};
+            CommandHooks hooks = hooks_ ? hooks_(*this) : CommandHooks{};
             mainWindow_ = std::make_unique<TVezpult>(*session_, *data_, std::move(hooks), start_);
             if (!pendingHandOffs_.isEmpty())
                 mainWindow_->importWhenShown();
@@ -87,7 +99,7 @@ void ProgramRun::createWindowsBehindSplash() {
 }
 
 void ProgramRun::handOff(const QString& joinedArguments) {
-    if (!session_) {
+    if (!languageLoaded_) {
         pendingHandOffs_ << joinedArguments;
         return;
     }

@@ -20,8 +20,9 @@ struct Session;
 // window, and the end of the run.
 class ProgramRun {
   public:
-    // The windows of the other subsystems, made once the session and the data module exist.
-    using HookFactory = std::function<CommandHooks(Session&, TDMVesp&)>;
+    // The windows of the other subsystems, made once the session, the data module and the
+    // identity window exist (the main window comes right after).
+    using HookFactory = std::function<CommandHooks(ProgramRun&)>;
 
     ProgramRun(HomeFolder home, StartRequest start, HookFactory hooks = {});
     ~ProgramRun();
@@ -41,6 +42,7 @@ class ProgramRun {
     IdentityWindow* identityWindow() const { return identity_.get(); }
 
   private:
+    bool startSteps();
     void createWindowsBehindSplash();
 
     HomeFolder home_;
@@ -51,6 +53,7 @@ class ProgramRun {
     std::unique_ptr<IdentityWindow> identity_;
     std::unique_ptr<TVezpult> mainWindow_;
     QStringList pendingHandOffs_;
+    bool languageLoaded_ = false;
     bool finished_ = false;
 };
 

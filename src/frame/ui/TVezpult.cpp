@@ -1,7 +1,7 @@
 #include "frame/ui/TVezpult.h"
 
-#include "database/SelectionEvents.h"
 #include "database/DataModule.h"
+#include "database/SelectionEvents.h"
 #include "frame/BrandPictures.h"
 #include "frame/BuildConstants.h"
 #include "frame/Caption.h"
@@ -403,6 +403,13 @@ void TVezpult::takeHandOff() {
     raise();
     activateWindow();
     importStartFile();
+}
+
+void TVezpult::endAfterImport() {
+    notifyHost_ = true;
+    dialogs().inform(session_.text(158, "The program will now close. Please start it again."));
+    closing_ = Closing::ByExitCommand;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void TVezpult::hostTakesOver() {

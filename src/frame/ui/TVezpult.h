@@ -31,6 +31,10 @@ class TVezpult : public QMainWindow {
     void importStartFile();
     // A second copy has handed over its command line (already recorded in the settings).
     void takeHandOff();
+    // An exchange file has been imported (its progress window has closed): the program tells
+    // the user it ends (message 158), tells the host, and ends; the imported examination is
+    // current at the next start.
+    void endAfterImport();
     // A hand-off arrived before the window existed: import once it is shown.
     void importWhenShown() { importAtFirstShow_ = true; }
 
