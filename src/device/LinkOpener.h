@@ -1,0 +1,25 @@
+#pragma once
+
+#include "device/ByteLink.h"
+#include "frame/Expected.h"
+
+#include <QString>
+#include <memory>
+
+namespace diurna {
+
+// Opens the link to one device file; the port search goes through it, so tests can give it
+// fakes.
+class LinkOpener {
+  public:
+    virtual ~LinkOpener() = default;
+    virtual Expected<std::unique_ptr<ByteLink>> open(const QString& devicePath) = 0;
+};
+
+// Opens serial device files.
+class SerialLinkOpener : public LinkOpener {
+  public:
+    Expected<std::unique_ptr<ByteLink>> open(const QString& devicePath) override;
+};
+
+} // namespace diurna
