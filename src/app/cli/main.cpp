@@ -18,8 +18,9 @@ const char* kUsage =
 
 const std::map<QString, std::function<int(CliContext&)>>& commands() {
     static const std::map<QString, std::function<int(CliContext&)>> table{
-        {QStringLiteral("version"), runVersion},
-        {QStringLiteral("config"), runConfig},
+        {QStringLiteral("version"), runVersion}, {QStringLiteral("config"), runConfig},
+        {QStringLiteral("stamp"), runStamp},     {QStringLiteral("plan"), runPlan},
+        {QStringLiteral("device"), runDevice},
     };
     return table;
 }
