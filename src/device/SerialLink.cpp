@@ -187,22 +187,23 @@ size_t SerialLink::read(std::span<uint8_t> buffer) {
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 && errno != EAGAIN) {
+        // A device that fails (an adapter pulled out) counts as silent for the read's time-out,
+        // so that the callers' retry loops do not spin.
+        const bool broken = n < 0 && errno != EAGAIN;
+        if (broken)
             failure(errno);
-            break;
-        }
         if (cancel_ && cancel_->isRaised())
             break;
         const int64_t left = byteDeadline - nowMs();
         if (left <= 0)
             break;
+        const int slice = static_cast<int>(std::min<int64_t>(left, kCancelSliceMs));
         pollfd waiter{fd_, POLLIN, 0};
-        const int ready =
-            ::poll(&waiter, 1, static_cast<int>(std::min<int64_t>(left, kCancelSliceMs)));
+        const int ready = broken ? 0 : ::poll(&waiter, 1, slice);
         // A hang-up without data (the far end of a pseudo-terminal went away) would wake poll at
         // once forever; treat it as silence for the rest of the slice.
-        if (ready > 0 && (waiter.revents & POLLIN) == 0)
-            ::usleep(static_cast<useconds_t>(std::min<int64_t>(left, kCancelSliceMs)) * 1000);
+        if (broken || (ready > 0 && (waiter.revents & POLLIN) == 0))
+            ::usleep(static_cast<useconds_t>(slice) * 1000);
     }
     return received;
 }

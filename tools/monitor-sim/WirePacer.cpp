@@ -26,15 +26,16 @@ WirePacer::WirePacer(int baud) {
         byteTime_ = std::chrono::nanoseconds(10'000'000'000LL / baud);
 }
 
-WirePacer::Clock::time_point WirePacer::nextSlot() {
-    lineFreeAt_ = std::max(lineFreeAt_, Clock::now()) + byteTime_;
+WirePacer::Clock::time_point WirePacer::nextSlot(Clock::time_point notBefore) {
+    lineFreeAt_ = std::max(lineFreeAt_, notBefore) + byteTime_;
     return lineFreeAt_;
 }
 
-void WirePacer::received() {
+void WirePacer::received(Clock::time_point arrival) {
     if (byteTime_.count() == 0)
         return;
-    std::this_thread::sleep_until(nextSlot());
+    lastArrival_ = arrival;
+    std::this_thread::sleep_until(nextSlot(arrival));
 }
 
 void WirePacer::send(int fd, std::span<const uint8_t> bytes) {
@@ -43,7 +44,8 @@ void WirePacer::send(int fd, std::span<const uint8_t> bytes) {
         return;
     }
     for (const uint8_t& byte : bytes) {
-        std::this_thread::sleep_until(nextSlot());
+        // An answer follows what it answers at once.
+        std::this_thread::sleep_until(nextSlot(lastArrival_));
         writeAll(fd, &byte, 1);
     }
 }

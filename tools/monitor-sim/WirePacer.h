@@ -12,17 +12,21 @@ class WirePacer {
   public:
     explicit WirePacer(int baud);
 
-    // A byte has arrived: waits until the wire would have delivered it.
-    void received();
+    using Clock = std::chrono::steady_clock;
+
+    // A byte that reached us at `arrival`: waits until the wire would have delivered it.
+    void received(Clock::time_point arrival);
     // Writes `bytes` to `fd`, each once the wire would have carried it.
     void send(int fd, std::span<const uint8_t> bytes);
 
   private:
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point nextSlot();
+    // Slots follow each other on the wire's own schedule, so that our late wake-ups from sleep
+    // do not add up to a slower line.
+    Clock::time_point nextSlot(Clock::time_point notBefore);
 
     std::chrono::nanoseconds byteTime_{0};
     Clock::time_point lineFreeAt_{};
+    Clock::time_point lastArrival_{};
 };
 
 } // namespace diurna::sim

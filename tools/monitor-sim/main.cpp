@@ -91,10 +91,11 @@ int serve(const SimOptions& options, MonitorState& state) {
             continue;
         if (waiter.revents & POLLIN) {
             const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            const auto arrival = WirePacer::Clock::now();
             if (n > 0) {
                 lineOpen = true;
                 for (ssize_t i = 0; i < n; ++i) {
-                    pacer.received();
+                    pacer.received(arrival);
                     out.clear();
                     monitor.receive(buffer[i], nowMs(), out);
                     pacer.send(fd, out);
