@@ -9,7 +9,8 @@
 #include "device/Connection.h"
 #include "device/DeviceOperations.h"
 #include "device/LinkClock.h"
-#include "device/LinkOpener.h"
+#include "device/SerialLinkOpener.h"
+#include "device/SteadyLinkClock.h"
 #include "examinations/MeasurementTimes.h"
 #include "examinations/ProgrammingRecords.h"
 

@@ -21,11 +21,4 @@ class LinkClock {
     int64_t tick() const { return milliseconds() / kTickMs; }
 };
 
-// The real steady clock.
-class SteadyLinkClock : public LinkClock {
-  public:
-    int64_t milliseconds() const override;
-    void sleep(int ms, const CancelFlag* cancel) override;
-};
-
 } // namespace diurna

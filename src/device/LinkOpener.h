@@ -16,10 +16,4 @@ class LinkOpener {
     virtual Expected<std::unique_ptr<ByteLink>> open(const QString& devicePath) = 0;
 };
 
-// Opens serial device files.
-class SerialLinkOpener : public LinkOpener {
-  public:
-    Expected<std::unique_ptr<ByteLink>> open(const QString& devicePath) override;
-};
-
 } // namespace diurna

@@ -1,10 +1,11 @@
-#include "ManualClock.h"
 #include "SimulatorProcess.h"
+#include "SkippingClock.h"
 #include "TestHome.h"
 #include "device/CancelFlag.h"
 #include "device/LinkEvents.h"
 #include "device/MonitorConnector.h"
 #include "device/SerialLink.h"
+#include "device/SerialLinkOpener.h"
 #include "frame/ProgramSettings.h"
 
 #include <QTemporaryDir>

@@ -6,6 +6,7 @@
 #include "MonitorState.h"
 #include "PseudoTerminal.h"
 #include "SimOptions.h"
+#include "SymbolicLink.h"
 #include "WirePacer.h"
 
 #include <QCoreApplication>

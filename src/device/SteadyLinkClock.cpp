@@ -1,4 +1,4 @@
-#include "device/LinkClock.h"
+#include "device/SteadyLinkClock.h"
 
 #include "device/CancelFlag.h"
 

@@ -1,4 +1,4 @@
-#include "ManualClock.h"
+#include "SkippingClock.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "device/LinkOpener.h"
+#include "device/SerialLinkOpener.h"
 
 #include "device/SerialLink.h"
 
