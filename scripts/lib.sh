@@ -4,8 +4,6 @@
 DIURNA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 DIURNA_BUILD="${DIURNA_BUILD:-$DIURNA_ROOT/build}"
 
-diurna_log() { [ -n "${DIURNA_VERBOSE:-}" ] && echo "$@" >&2 || true; }
-
 diurna_install_packages() {
     local wanted missing=()
     mapfile -t wanted < <(grep -v '^\s*#' "$DIURNA_ROOT/scripts/packages.txt" | grep -v '^\s*$')
@@ -24,11 +22,12 @@ diurna_install_packages() {
 
 diurna_build() {
     local werror="${DIURNA_WERROR:-ON}"
+    mkdir -p "$DIURNA_BUILD"
     if [ ! -f "$DIURNA_BUILD/build.ninja" ]; then
         cmake -S "$DIURNA_ROOT" -B "$DIURNA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DDIURNA_WERROR="$werror" >"$DIURNA_BUILD.configure.log" 2>&1 ||
-            { cat "$DIURNA_BUILD.configure.log" >&2; return 1; }
+            -DDIURNA_WERROR="$werror" >"$DIURNA_BUILD/configure.log" 2>&1 ||
+            { cat "$DIURNA_BUILD/configure.log" >&2; return 1; }
     fi
-    local log="$DIURNA_BUILD.build.log"
+    local log="$DIURNA_BUILD/build.log"
     cmake --build "$DIURNA_BUILD" >"$log" 2>&1 || { tail -n 200 "$log" >&2; return 1; }
 }

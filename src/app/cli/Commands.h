@@ -7,6 +7,7 @@ namespace diurna::cli {
 // One function per top-level command word; each parses its own arguments.
 int runVersion(CliContext& context);
 int runConfig(CliContext& context);
+int runDb(CliContext& context);
 int runStamp(CliContext& context);
 int runPlan(CliContext& context);
 int runDevice(CliContext& context);

@@ -19,8 +19,8 @@ const char* kUsage =
 const std::map<QString, std::function<int(CliContext&)>>& commands() {
     static const std::map<QString, std::function<int(CliContext&)>> table{
         {QStringLiteral("version"), runVersion}, {QStringLiteral("config"), runConfig},
-        {QStringLiteral("stamp"), runStamp},     {QStringLiteral("plan"), runPlan},
-        {QStringLiteral("device"), runDevice},
+        {QStringLiteral("db"), runDb},           {QStringLiteral("stamp"), runStamp},
+        {QStringLiteral("plan"), runPlan},       {QStringLiteral("device"), runDevice},
     };
     return table;
 }

@@ -1,0 +1,104 @@
+#include "ScratchPostgresDatabase.h"
+#include "TestHome.h"
+#include "database/DataModule.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace diurna::test {
+namespace {
+
+struct CliRun {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+CliRun cli(const QStringList& args) {
+    QProcess process;
+    process.start(buildBinDir() + QStringLiteral("/diurna-cli"), args);
+    process.waitForFinished(60000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+TEST(DbInitCli, CreatesTheHomeFolderAndDatabaseOnceAndPrintsWhereItIs) {
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("h"));
+    const QString file = home + QStringLiteral("/Data/abpm.sqlite");
+    const CliRun first =
+        cli({QStringLiteral("--home"), home, QStringLiteral("db"), QStringLiteral("init")});
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_EQ(first.out, file + QLatin1Char('\n'));
+    ASSERT_TRUE(QFileInfo::exists(file));
+
+    {
+        auto db = TDMVesp::open(HomeFolder::resolve(home), ProgramSettings{});
+        ASSERT_TRUE(db) << db.error().toStdString();
+        Row physician = (*db)->append(u"VizsOrv");
+        physician.setText(u"VezetekNev", QStringLiteral("Kovács"));
+        (*db)->post(physician);
+    }
+    const CliRun again =
+        cli({QStringLiteral("--home"), home, QStringLiteral("db"), QStringLiteral("init")});
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_EQ(again.out, first.out);
+    auto db = TDMVesp::open(HomeFolder::resolve(home), ProgramSettings{});
+    ASSERT_TRUE(db);
+    EXPECT_EQ((*db)->count(u"VizsOrv"), 1);
+}
+
+TEST(DbInitCli, BadUsageAndAnUnusableFile) {
+    EXPECT_EQ(cli({QStringLiteral("db")}).exitCode, 2);
+    EXPECT_EQ(cli({QStringLiteral("db"), QStringLiteral("init"), QStringLiteral("extra")}).exitCode,
+              2);
+
+    TestHome home;
+    const QString file = home.home().dataDir() + QStringLiteral("/abpm.sqlite");
+    QFile garbage(file);
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, 'x'));
+    garbage.close();
+    const CliRun run =
+        cli({QStringLiteral("--home"), home.path(), QStringLiteral("db"), QStringLiteral("init")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(file)) << run.err.toStdString();
+    EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
+}
+
+TEST(DbInitCli, PreparesAnEmptyPostgresDatabase) {
+    if (!postgresAvailable())
+        GTEST_SKIP() << "no PostgreSQL test server (DIURNA_TEST_PG_HOST is not set)";
+    ScratchPostgresDatabase database;
+    const ProgramSettings::Database server = database.settings();
+    TestHome home;
+    const std::pair<const char*, QString> keys[] = {{"dbType", QStringLiteral("2")},
+                                                    {"Host", server.host},
+                                                    {"Port", QString::number(server.port)},
+                                                    {"Database", server.name},
+                                                    {"User", server.user}};
+    for (const auto& [key, value] : keys) {
+        ASSERT_EQ(
+            cli({QStringLiteral("--home"), home.path(), QStringLiteral("config"),
+                 QStringLiteral("set"), QStringLiteral("DATABASE"), QLatin1String(key), value})
+                .exitCode,
+            0);
+    }
+    const CliRun run =
+        cli({QStringLiteral("--home"), home.path(), QStringLiteral("db"), QStringLiteral("init")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("postgresql://%1@%2:%3/%4\n")
+                           .arg(server.user, server.host)
+                           .arg(server.port)
+                           .arg(server.name));
+    ProgramSettings settings;
+    settings.database = server;
+    auto db = TDMVesp::open(home.home(), settings);
+    ASSERT_TRUE(db) << db.error().toStdString();
+    EXPECT_EQ((*db)->count(u"lang"), 3);
+}
+
+} // namespace
+} // namespace diurna::test
