@@ -2,6 +2,9 @@
 
 #include "frame/AtomicFile.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace diurna::sim {
 namespace {
 
@@ -78,6 +81,7 @@ Outcome MonitorState::save(const QString& path) const {
         text += QByteArray(reinterpret_cast<const char*>(flash.data() + at), 16).toHex();
         text += '\n';
     }
+    QDir().mkpath(QFileInfo(path).absolutePath());
     return writeFileAtomically(path, text,
                                QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                    QFileDevice::ReadGroup | QFileDevice::ReadOther);
