@@ -8,5 +8,8 @@ namespace diurna::cli {
 int runVersion(CliContext& context);
 int runConfig(CliContext& context);
 int runDb(CliContext& context);
+int runStamp(CliContext& context);
+int runPlan(CliContext& context);
+int runDevice(CliContext& context);
 
 } // namespace diurna::cli

@@ -18,9 +18,9 @@ const char* kUsage =
 
 const std::map<QString, std::function<int(CliContext&)>>& commands() {
     static const std::map<QString, std::function<int(CliContext&)>> table{
-        {QStringLiteral("version"), runVersion},
-        {QStringLiteral("config"), runConfig},
-        {QStringLiteral("db"), runDb},
+        {QStringLiteral("version"), runVersion}, {QStringLiteral("config"), runConfig},
+        {QStringLiteral("db"), runDb},           {QStringLiteral("stamp"), runStamp},
+        {QStringLiteral("plan"), runPlan},       {QStringLiteral("device"), runDevice},
     };
     return table;
 }

@@ -1,0 +1,244 @@
+#include "app/cli/Commands.h"
+#include "app/cli/PlanArguments.h"
+#include "device/CancelFlag.h"
+#include "device/DeviceOperations.h"
+#include "device/MonitorConnector.h"
+#include "device/PortPath.h"
+#include "device/SerialLinkOpener.h"
+#include "device/SteadyLinkClock.h"
+#include "device/records/EventLetter.h"
+#include "device/records/StampText.h"
+#include "examinations/MeasurementTimes.h"
+#include "examinations/ProgrammingRecords.h"
+#include "frame/ProgramSettings.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <csignal>
+
+namespace diurna::cli {
+namespace {
+
+const char* kDeviceUsage =
+    "diurna-cli [--home DIR] device identify [PORT]\n"
+    "       diurna-cli [--home DIR] device program [PORT] [PLAN --exam-key K] [--set-clock]\n"
+    "       diurna-cli [--home DIR] device download [PORT]\n"
+    "PORT: --port N (1-30, through [DEVICE] PortPattern) or --port-path FILE;\n"
+    "      without either the configured [DEVICE] COM and the port search.\n"
+    "Without PLAN, program sends the settings only (the clock with --set-clock).\n"
+    "PLAN: ";
+
+CancelFlag interruptFlag;
+
+void interrupt(int) {
+    interruptFlag.raise();
+}
+
+// Ctrl-C cancels the transfer the way the Cancel button does.
+void cancelOnInterrupt() {
+    struct sigaction action {};
+    action.sa_handler = interrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// Message boxes of the windows become lines on stderr.
+class StderrEvents : public LinkEvents {
+  public:
+    void systemError(const QString& text) override {
+        std::fprintf(stderr, "diurna-cli: warning: %s\n", text.toUtf8().constData());
+    }
+    void incorrectProtocolVersion() override {
+        std::fprintf(stderr, "diurna-cli: warning: the monitor's header is of another protocol "
+                             "version (IncorrectPVersion)\n");
+    }
+};
+
+int deviceUsage() {
+    return usage(QString::fromLatin1(kDeviceUsage) + QLatin1String(kPlanUsage));
+}
+
+Expected<MonitorTarget> takeTarget(QStringList& args) {
+    const auto port = takeOption(args, QStringLiteral("--port"));
+    const auto path = takeOption(args, QStringLiteral("--port-path"));
+    if (port && path)
+        return Failure{QStringLiteral("--port and --port-path exclude each other")};
+    if (path) {
+        if (path->isEmpty())
+            return Failure{QStringLiteral("--port-path needs a device file")};
+        return MonitorTarget::devicePath(*path);
+    }
+    if (port) {
+        bool ok = false;
+        const int number = port->toInt(&ok);
+        if (!ok || number < kFirstPort || number > kLastPort)
+            return Failure{QStringLiteral("--port takes a number from 1 to 30")};
+        return MonitorTarget::portNumber(number);
+    }
+    return MonitorTarget::configured();
+}
+
+// Everything a device command needs once its arguments are read.
+class DeviceSession {
+  public:
+    explicit DeviceSession(Settings settings) : settings_(std::move(settings)) {
+        cancelOnInterrupt();
+    }
+
+    std::optional<ConnectedLink> connect(const MonitorTarget& target) {
+        return connectMonitor(settings_, target, opener_, clock_, interruptFlag, events_);
+    }
+
+    TransferContext context(ConnectedLink& connected) {
+        return TransferContext{*connected.link, clock_, interruptFlag, events_};
+    }
+
+  private:
+    Settings settings_;
+    SerialLinkOpener opener_;
+    SteadyLinkClock clock_;
+    StderrEvents events_;
+};
+
+QJsonObject identificationJson(const IdentificationRecord& identification) {
+    return {{QStringLiteral("deviceNumber"), QString::fromLatin1(identification.deviceNumber)},
+            {QStringLiteral("status1"), identification.status1},
+            {QStringLiteral("status2"), identification.status2}};
+}
+
+QJsonObject examJson(const ExamRecord& exam) {
+    return {{QStringLiteral("format"), exam.format},
+            {QStringLiteral("firstStamp"), exam.firstStamp},
+            {QStringLiteral("planStamp"), exam.planStamp},
+            {QStringLiteral("clockStamp"), exam.clockStamp},
+            {QStringLiteral("clockSeconds"), exam.clockSeconds},
+            {QStringLiteral("specialOn"), exam.specialOn},
+            {QStringLiteral("awakeStart"), formatDayTime(exam.awakeStart)},
+            {QStringLiteral("asleepStart"), formatDayTime(exam.asleepStart)},
+            {QStringLiteral("specialStart"), formatDayTime(exam.specialStart)},
+            {QStringLiteral("specialEnd"), formatDayTime(exam.specialEnd)},
+            {QStringLiteral("awakeInterval"), exam.awakeInterval},
+            {QStringLiteral("asleepInterval"), exam.asleepInterval},
+            {QStringLiteral("specialInterval"), exam.specialInterval},
+            {QStringLiteral("hours"), exam.hours},
+            {QStringLiteral("examKey"), exam.examKey}};
+}
+
+QJsonObject recordJson(const MeasurementRecord& record) {
+    return {{QStringLiteral("stamp"), record.stamp},
+            {QStringLiteral("time"), formatStamp(record.stamp)},
+            {QStringLiteral("flags"), record.flags},
+            {QStringLiteral("status"), record.status},
+            {QStringLiteral("sys"), record.systolic},
+            {QStringLiteral("dia"), record.diastolic},
+            {QStringLiteral("pulse"), record.pulse},
+            {QStringLiteral("letter"), QString(QLatin1Char(eventLetter(record)))}};
+}
+
+QString failureLine(DeviceOutcome outcome, const QString& detail) {
+    QString line =
+        describeOutcome(outcome) + QStringLiteral(" (outcome %1)").arg(outcomeCode(outcome));
+    if (!detail.isEmpty())
+        line += QStringLiteral(": ") + detail;
+    return line;
+}
+
+int identify(DeviceSession& session, const MonitorTarget& target) {
+    auto connected = session.connect(target);
+    if (!connected)
+        return fail(describeOutcome(DeviceOutcome::NoMonitor));
+    printLine(QString::fromLatin1(answerText(connected->kind)) + QLatin1Char(' ') +
+              connected->port.path);
+    return kExitDone;
+}
+
+int program(DeviceSession& session, const MonitorTarget& target, ProgramRequest request) {
+    auto connected = session.connect(target);
+    if (!connected)
+        return fail(describeOutcome(DeviceOutcome::NoMonitor));
+    TransferContext context = session.context(*connected);
+    const ProgramResult result = programMonitor(context, connected->kind, request);
+    connected->link->close();
+    printLine(QStringLiteral("%1 %2")
+                  .arg(outcomeCode(result.outcome))
+                  .arg(QString::fromLatin1(result.identification.deviceNumber)));
+    if (!result.succeeded())
+        return fail(failureLine(result.outcome, result.detail));
+    return kExitDone;
+}
+
+int download(DeviceSession& session, const MonitorTarget& target) {
+    auto connected = session.connect(target);
+    if (!connected)
+        return fail(describeOutcome(DeviceOutcome::NoMonitor));
+    TransferContext context = session.context(*connected);
+    const DownloadResult result = downloadMonitor(context, connected->kind, DownloadRequest{});
+    connected->link->close();
+    if (!result.succeeded())
+        return fail(failureLine(result.outcome, result.detail));
+    QJsonArray records;
+    for (const MeasurementRecord& record : result.records)
+        records.append(recordJson(record));
+    const QJsonObject document{
+        {QStringLiteral("family"), QString::fromLatin1(answerText(connected->kind))},
+        {QStringLiteral("identification"), identificationJson(result.identification)},
+        {QStringLiteral("exam"), examJson(result.exam)},
+        {QStringLiteral("records"), records}};
+    printLine(QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented)).trimmed());
+    return kExitDone;
+}
+
+} // namespace
+
+int runDevice(CliContext& context) {
+    QStringList args = context.args;
+    if (args.isEmpty())
+        return deviceUsage();
+    const QString action = args.takeFirst();
+    auto target = takeTarget(args);
+    if (!target)
+        return usage(target.error());
+
+    ProgramRequest request;
+    if (action == QLatin1String("program")) {
+        auto plan = takePlanArguments(args);
+        if (!plan)
+            return usage(plan.error());
+        const auto examKey = takeOption(args, QStringLiteral("--exam-key"));
+        request.setClock = takeFlag(args, QStringLiteral("--set-clock"));
+        if (*plan) {
+            bool ok = false;
+            const int key = examKey ? examKey->toInt(&ok) : 0;
+            if (!ok)
+                return usage(QStringLiteral("a programming needs --exam-key K"));
+            request.exam = examRecordForPlan(**plan, key);
+            request.identification = identificationForProgramming();
+            request.stamps = measurementTimes(**plan);
+        } else {
+            if (examKey)
+                return usage(QStringLiteral("--exam-key needs a PLAN"));
+            request.settingsOnly = true;
+        }
+    } else if (action != QLatin1String("identify") && action != QLatin1String("download")) {
+        return deviceUsage();
+    }
+    if (!args.isEmpty())
+        return deviceUsage();
+
+    auto home = context.home();
+    if (!home)
+        return fail(home.error());
+    auto configuration = Configuration::load(*home);
+    if (!configuration)
+        return fail(configuration.error());
+    DeviceSession session{Settings(std::move(*configuration))};
+    if (action == QLatin1String("identify"))
+        return identify(session, *target);
+    if (action == QLatin1String("program"))
+        return program(session, *target, request);
+    return download(session, *target);
+}
+
+} // namespace diurna::cli

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace diurna {
+
+// How a transfer ended. The numbers of the first four are the outcome codes the transfer window
+// and the command line report.
+enum class DeviceOutcome : int {
+    Done = 0,
+    BadHeader = 1,        // the downloaded header is invalid
+    MemoryTestFailed = 2, // the monitor's memory test failed
+    TransferFailed = 9,   // a block or page failed all its tries, or the monitor refused
+    Cancelled = 10,       // the user cancelled
+    NoMonitor = 11,       // no port answered the handshake
+};
+
+// 0, 1, 2 or 9: a cancelled transfer and a missing monitor count as failed transfers.
+int outcomeCode(DeviceOutcome outcome);
+// An English sentence for logs and the command line.
+QString describeOutcome(DeviceOutcome outcome);
+
+} // namespace diurna

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "device/DeviceOutcome.h"
+#include "device/records/IdentificationRecord.h"
+
+#include <QString>
+
+namespace diurna {
+
+struct ProgramResult {
+    DeviceOutcome outcome = DeviceOutcome::TransferFailed;
+    // The monitor's memory was touched: the examination it held before is gone.
+    bool monitorOverwritten = false;
+    // The request's record with the monitor's device number and status bytes filled in.
+    IdentificationRecord identification;
+    // Why it failed, in English, when the protocol knows more than the outcome says.
+    QString detail;
+
+    bool succeeded() const { return outcome == DeviceOutcome::Done; }
+};
+
+} // namespace diurna

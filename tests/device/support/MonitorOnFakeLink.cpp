@@ -1,0 +1,20 @@
+#include "MonitorOnFakeLink.h"
+
+#include "device/Handshake.h"
+
+namespace diurna::test {
+
+MonitorOnFakeLink::MonitorOnFakeLink(int blocks, sim::BlockFaults faults)
+    : state(sim::MonitorState::fresh(blocks, "A1234")), monitor_(state, std::move(faults)) {
+    std::vector<uint8_t> ignored;
+    for (char c : kWakeUpString)
+        monitor_.receive(static_cast<uint8_t>(c), clock.milliseconds(), ignored);
+    link.onWrite = [this](std::span<const uint8_t> bytes, FakeLink& target) {
+        std::vector<uint8_t> out;
+        for (uint8_t byte : bytes)
+            monitor_.receive(byte, clock.milliseconds(), out);
+        target.feed(out);
+    };
+}
+
+} // namespace diurna::test

@@ -1,0 +1,206 @@
+// The command line against the monitor simulator on a pseudo-terminal: what a script or a
+// service technician would run.
+
+#include "SimulatorProcess.h"
+#include "TestHome.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace diurna::test;
+
+namespace {
+
+struct CliRun {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+CliRun cli(const QString& home, const QStringList& args) {
+    QProcess process;
+    process.start(buildBinDir() + QStringLiteral("/diurna-cli"),
+                  QStringList{QStringLiteral("--home"), home} + args);
+    process.waitForFinished(120000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+const QStringList kPlan{"--start",           "2025-08-20 21:50",
+                        "--hours",           "24",
+                        "--awake",           "06:00",
+                        "--asleep",          "22:00",
+                        "--awake-interval",  "15",
+                        "--asleep-interval", "30"};
+
+struct Bench {
+    QTemporaryDir dir;
+    QString home = dir.filePath(QStringLiteral("home"));
+    QString line = dir.filePath(QStringLiteral("monitor"));
+    QString state = dir.filePath(QStringLiteral("monitor.state"));
+
+    QStringList port() const { return {QStringLiteral("--port-path"), line}; }
+    QStringList simulatorArgs(const QStringList& more = {}) const {
+        return QStringList{QStringLiteral("--state"), state} + more;
+    }
+};
+
+QJsonObject parsed(const QString& json) {
+    QJsonParseError error;
+    const auto document = QJsonDocument::fromJson(json.toUtf8(), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << json.left(400).toStdString();
+    return document.object();
+}
+
+} // namespace
+
+TEST(StampAndPlanCommands, PrintStampsAndTimes) {
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    EXPECT_EQ(cli(home, {"stamp", "1980-01-01 00:00"}).out, QStringLiteral("0\n"));
+    EXPECT_EQ(cli(home, {"stamp", "2000-03-01 00:00"}).out, QStringLiteral("10605600\n"));
+    EXPECT_EQ(cli(home, {"stamp", "2000-02-30 00:00"}).exitCode, 2);
+
+    const CliRun plan = cli(home, QStringList{"plan"} + kPlan);
+    EXPECT_EQ(plan.exitCode, 0) << plan.err.toStdString();
+    EXPECT_TRUE(plan.out.startsWith(QStringLiteral(
+        "2025-08-20 21:50\n2025-08-20 22:00\n2025-08-20 22:30\n2025-08-20 23:00\n")));
+    const CliRun special =
+        cli(home, QStringList{"plan"} + kPlan + QStringList{"--special-start", "23:00"});
+    EXPECT_EQ(special.exitCode, 2);
+    EXPECT_EQ(cli(home, {"plan", "--start", "2025-08-20 21:50"}).exitCode, 2);
+}
+
+TEST(DeviceCommands, ProgramWearAndDownloadThroughTheSimulator) {
+    Bench bench;
+    {
+        SimulatorProcess monitor(bench.line, bench.simulatorArgs());
+        ASSERT_TRUE(monitor.ready()) << monitor.firstLine().toStdString();
+        const CliRun identify = cli(bench.home, QStringList{"device", "identify"} + bench.port());
+        EXPECT_EQ(identify.out, QStringLiteral("HEVS ") + bench.line + QLatin1Char('\n'))
+            << identify.err.toStdString();
+        const CliRun program = cli(bench.home, QStringList{"device", "program"} + bench.port() +
+                                                   kPlan + QStringList{"--exam-key", "17"});
+        EXPECT_EQ(program.exitCode, 0) << program.err.toStdString();
+        EXPECT_EQ(program.out, QStringLiteral("0 A1234\n"));
+        EXPECT_EQ(monitor.stop(), 0);
+    }
+    QString errors;
+    ASSERT_EQ(SimulatorProcess::runOnce(bench.simulatorArgs({"--wear"}), &errors), 0)
+        << errors.toStdString();
+
+    SimulatorProcess monitor(bench.line, bench.simulatorArgs());
+    ASSERT_TRUE(monitor.ready());
+    const CliRun download = cli(bench.home, QStringList{"device", "download"} + bench.port());
+    ASSERT_EQ(download.exitCode, 0) << download.err.toStdString();
+    const QJsonObject document = parsed(download.out);
+    EXPECT_EQ(document["family"].toString(), QStringLiteral("HEVS"));
+    EXPECT_EQ(document["identification"]["deviceNumber"].toString(), QStringLiteral("A1234"));
+    const QJsonObject exam = document["exam"].toObject();
+    EXPECT_EQ(exam["examKey"].toInt(), 17);
+    EXPECT_EQ(exam["format"].toInt(), 2);
+    EXPECT_EQ(exam["firstStamp"].toInt(), exam["planStamp"].toInt());
+    EXPECT_EQ(exam["awakeStart"].toString(), QStringLiteral("06:00"));
+    EXPECT_EQ(exam["asleepStart"].toString(), QStringLiteral("22:00"));
+    EXPECT_EQ(exam["awakeInterval"].toInt(), 15);
+    EXPECT_EQ(exam["asleepInterval"].toInt(), 30);
+    EXPECT_EQ(exam["hours"].toInt(), 24);
+    EXPECT_FALSE(exam["specialOn"].toBool());
+
+    // Every planned time came back, in order, and the worn monitor's own records after them.
+    const CliRun plan = cli(bench.home, QStringList{"plan"} + kPlan);
+    QStringList planned;
+    std::map<QString, int> letters;
+    for (const QJsonValue& value : document["records"].toArray()) {
+        const QJsonObject record = value.toObject();
+        if (record["flags"].toInt() & 8)
+            planned << record["time"].toString();
+        const QString letter = record["letter"].toString();
+        ++letters[letter];
+        if (letter == QLatin1String("A") || letter == QLatin1String("M")) {
+            EXPECT_GT(record["sys"].toInt(), record["dia"].toInt());
+            EXPECT_GE(record["dia"].toInt(), 40);
+            EXPECT_LE(record["sys"].toInt(), 200);
+            EXPECT_GT(record["pulse"].toInt(), 30);
+        }
+    }
+    EXPECT_EQ(planned.join(QLatin1Char('\n')) + QLatin1Char('\n'), plan.out);
+    EXPECT_EQ(letters["-"], 1);
+    EXPECT_GE(letters["?"], 1);
+    EXPECT_EQ(letters["M"], 1);
+    EXPECT_EQ(letters["P"], 1);
+    EXPECT_EQ(letters["!"], 1);
+}
+
+TEST(DeviceCommands, NoiseBadChecksumsAndADroppedByteCostRetriesNotData) {
+    Bench bench;
+    {
+        SimulatorProcess monitor(bench.line, bench.simulatorArgs({"--blocks", "120"}));
+        ASSERT_TRUE(monitor.ready());
+        ASSERT_EQ(cli(bench.home, QStringList{"device", "program"} + bench.port() + kPlan +
+                                      QStringList{"--exam-key", "5"})
+                      .exitCode,
+                  0);
+    }
+    ASSERT_EQ(SimulatorProcess::runOnce(bench.simulatorArgs({"--wear"})), 0);
+    QString clean;
+    {
+        SimulatorProcess monitor(bench.line, bench.simulatorArgs());
+        ASSERT_TRUE(monitor.ready());
+        clean = cli(bench.home, QStringList{"device", "download"} + bench.port()).out;
+    }
+    SimulatorProcess faulty(bench.line,
+                            bench.simulatorArgs({"--noise", "--bad-checksum", "3", "--bad-checksum",
+                                                 "40", "--drop-byte", "9"}));
+    ASSERT_TRUE(faulty.ready());
+    const CliRun download = cli(bench.home, QStringList{"device", "download"} + bench.port());
+    ASSERT_EQ(download.exitCode, 0) << download.err.toStdString();
+    EXPECT_EQ(parsed(download.out)["records"], parsed(clean)["records"]);
+    EXPECT_FALSE(parsed(clean)["records"].toArray().isEmpty());
+}
+
+TEST(DeviceCommands, PortNumbersAndTheConfiguredPortGoThroughThePattern) {
+    Bench bench;
+    const QString pattern = bench.dir.filePath(QStringLiteral("port{n}"));
+    const QString port4 = bench.dir.filePath(QStringLiteral("port4"));
+    ASSERT_EQ(cli(bench.home, {"config", "set", "DEVICE", "PortPattern", pattern}).exitCode, 0);
+    ASSERT_EQ(cli(bench.home, {"config", "set", "DEVICE", "COM", "4"}).exitCode, 0);
+    SimulatorProcess monitor(port4, bench.simulatorArgs());
+    ASSERT_TRUE(monitor.ready());
+    EXPECT_EQ(cli(bench.home, {"device", "identify", "--port", "4"}).out,
+              QStringLiteral("HEVS ") + port4 + QLatin1Char('\n'));
+    EXPECT_EQ(cli(bench.home, {"device", "identify"}).out,
+              QStringLiteral("HEVS ") + port4 + QLatin1Char('\n'));
+    EXPECT_EQ(cli(bench.home, {"device", "identify", "--port", "31"}).exitCode, 2);
+}
+
+TEST(DeviceCommands, FailuresEndWithTheirOutcomeCode) {
+    Bench bench;
+    {
+        // A monitor never programmed: its erased header is invalid.
+        SimulatorProcess monitor(bench.line);
+        ASSERT_TRUE(monitor.ready());
+        const CliRun download = cli(bench.home, QStringList{"device", "download"} + bench.port());
+        EXPECT_EQ(download.exitCode, 1);
+        EXPECT_TRUE(download.out.isEmpty());
+        EXPECT_TRUE(download.err.contains(QStringLiteral("(outcome 1)")))
+            << download.err.toStdString();
+    }
+    {
+        SimulatorProcess monitor(bench.line, {QStringLiteral("--bad-memory")});
+        ASSERT_TRUE(monitor.ready());
+        const CliRun program = cli(bench.home, QStringList{"device", "program"} + bench.port() +
+                                                   kPlan + QStringList{"--exam-key", "1"});
+        EXPECT_EQ(program.exitCode, 1);
+        EXPECT_EQ(program.out, QStringLiteral("2 0000000000\n"));
+    }
+    const CliRun nobody = cli(bench.home, {"device", "identify", "--port-path",
+                                           bench.dir.filePath(QStringLiteral("nothing"))});
+    EXPECT_EQ(nobody.exitCode, 1);
+    EXPECT_TRUE(nobody.err.contains(QStringLiteral("no monitor answered")));
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "frame/Expected.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace diurna::sim {
+
+// Everything a simulated monitor remembers: its identity, its clock and its memory.
+struct MonitorState {
+    QString family = QStringLiteral("block");
+    uint8_t status1 = 0;
+    uint8_t status2 = 0;
+    QByteArray deviceNumber = QByteArrayLiteral("A1234");
+    // The monitor's clock runs this many seconds ahead of the computer's.
+    qint64 clockOffsetSeconds = 0;
+    // Memory "F", 16 bytes a block.
+    std::vector<uint8_t> flash;
+    bool dirty = false;
+
+    int blockCount() const { return static_cast<int>(flash.size() / 16); }
+    QDateTime clock() const;
+    void setClock(const QDateTime& time);
+
+    // A monitor fresh from the factory: erased memory reads as all ones.
+    static MonitorState fresh(int blocks, const QByteArray& deviceNumber);
+    static Expected<MonitorState> load(const QString& path);
+    Outcome save(const QString& path) const;
+};
+
+} // namespace diurna::sim

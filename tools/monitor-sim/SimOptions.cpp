@@ -1,0 +1,101 @@
+#include "SimOptions.h"
+
+#include <QRegularExpression>
+
+namespace diurna::sim {
+namespace {
+
+std::optional<int> positive(const QString& text) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 1)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+QString simUsage() {
+    return QStringLiteral(
+        "diurna-monitor-sim [--link PATH] [--state FILE] [options]\n"
+        "  A simulated blood-pressure monitor on a pseudo-terminal. With --link it puts a\n"
+        "  symbolic link to the terminal at PATH, prints \"ready PATH\" and serves until it is\n"
+        "  stopped; without --link it only prepares the memory (for example with --wear).\n"
+        "  --state FILE          keep the monitor's memory in FILE between runs\n"
+        "  --family block        the monitor family (block: answers HEVS)\n"
+        "  --blocks N            blocks of memory F of a new memory (default 300, 30..65535)\n"
+        "  --device LDDDD        device letter and four digits (default A1234)\n"
+        "  --wear                first fill the programmed plan with measurements, as a monitor\n"
+        "                        worn through the whole examination would\n"
+        "  --seed N              seed of the worn values (default 1)\n"
+        "  --bad-checksum K      send the K-th block answer with a wrong checksum (repeatable)\n"
+        "  --drop-byte K         send the K-th block answer one byte short (repeatable)\n"
+        "  --noise               send noise before the handshake answer\n"
+        "  --bad-memory          let the memory test fail (a stuck bit in block 3 of memory F)\n"
+        "  --baud-throttle BAUD  pace the line at BAUD (10 bits a byte, one direction at a time)");
+}
+
+Expected<SimOptions> parseSimOptions(const QStringList& arguments) {
+    SimOptions options;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& name = arguments[i];
+        auto value = [&]() -> std::optional<QString> {
+            if (i + 1 >= arguments.size())
+                return std::nullopt;
+            return arguments[++i];
+        };
+        auto bad = [&](const QString& why) { return Failure{name + QStringLiteral(": ") + why}; };
+        if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
+            options.help = true;
+        } else if (name == QLatin1String("--wear")) {
+            options.wear = true;
+        } else if (name == QLatin1String("--noise")) {
+            options.noise = true;
+        } else if (name == QLatin1String("--bad-memory")) {
+            options.badMemory = true;
+        } else if (name == QLatin1String("--link") || name == QLatin1String("--state") ||
+                   name == QLatin1String("--family") || name == QLatin1String("--device")) {
+            const auto text = value();
+            if (!text || text->isEmpty())
+                return bad(QStringLiteral("a value is missing"));
+            if (name == QLatin1String("--link"))
+                options.link = *text;
+            else if (name == QLatin1String("--state"))
+                options.state = *text;
+            else if (name == QLatin1String("--family"))
+                options.family = *text;
+            else
+                options.deviceNumber = *text;
+        } else if (name == QLatin1String("--blocks") || name == QLatin1String("--seed") ||
+                   name == QLatin1String("--bad-checksum") ||
+                   name == QLatin1String("--drop-byte") ||
+                   name == QLatin1String("--baud-throttle")) {
+            const auto text = value();
+            const auto number = text ? positive(*text) : std::nullopt;
+            if (!number)
+                return bad(QStringLiteral("a positive number is needed"));
+            if (name == QLatin1String("--blocks"))
+                options.blocks = *number;
+            else if (name == QLatin1String("--seed"))
+                options.seed = static_cast<unsigned>(*number);
+            else if (name == QLatin1String("--bad-checksum"))
+                options.badChecksumAnswers.insert(*number);
+            else if (name == QLatin1String("--drop-byte"))
+                options.dropByteAnswers.insert(*number);
+            else
+                options.baudThrottle = *number;
+        } else {
+            return bad(QStringLiteral("unknown option"));
+        }
+    }
+    if (options.family != QLatin1String("block"))
+        return Failure{QStringLiteral("--family: only the block family is simulated")};
+    if (options.blocks < 30 || options.blocks > 65535)
+        return Failure{QStringLiteral("--blocks: 30 to 65535")};
+    static const QRegularExpression deviceForm(QStringLiteral("^[A-Z][0-9]{4}$"));
+    if (!deviceForm.match(options.deviceNumber).hasMatch())
+        return Failure{QStringLiteral("--device: a capital letter and four digits")};
+    return options;
+}
+
+} // namespace diurna::sim
