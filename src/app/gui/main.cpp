@@ -6,6 +6,7 @@
 //   DIURNA_EXIT_AFTER_SHOW=1   print "shown" when the main window is on the screen, then end
 //   DIURNA_SCREENSHOTS=DIR     save pictures of the windows of a start into DIR, then end
 
+#include "app/gui/CommandHooksFactory.h"
 #include "app/gui/ScreenshotTour.h"
 #include "app/gui/TerminationSignals.h"
 #include "frame/BrandPictures.h"
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
     if (const QString dir = qEnvironmentVariable("DIURNA_SCREENSHOTS"); !dir.isEmpty())
         tour = std::make_unique<ScreenshotTour>(dir);
 
-    ProgramRun run(home, classifyArguments(arguments.rest));
+    ProgramRun run(home, classifyArguments(arguments.rest), makeCommandHooks);
     QObject::connect(&server, &InstanceServer::handedOver, &app,
                      [&run](const QString& joined) { run.handOff(joined); });
     if (!run.start()) {

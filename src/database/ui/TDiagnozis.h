@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+
+namespace diurna {
+
+class DateStampedEdit;
+class TDMVesp;
+struct Session;
+
+// The opinion window: the physician's conclusion on the current patient's examination
+// (Beteg.Megjegyzes), kept as a dated diary. Shown without blocking the examination viewer.
+class TDiagnozis : public QDialog {
+    Q_OBJECT
+
+  public:
+    TDiagnozis(Session& session, TDMVesp& dataModule, QWidget* parent = nullptr);
+
+    // Shows the opinion of the current patient; false when no patient is selected.
+    bool showForCurrentPatient();
+
+    DateStampedEdit* text() const { return txtMegjegyzes_; }
+
+  private:
+    void btnOKClick();
+
+    Session& session_;
+    TDMVesp& data_;
+    int betegAz_ = -1;
+    DateStampedEdit* txtMegjegyzes_;
+    QPushButton* btnOK_;
+    QPushButton* btnCancel_;
+};
+
+} // namespace diurna

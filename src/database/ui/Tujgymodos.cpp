@@ -1,0 +1,103 @@
+#include "database/ui/Tujgymodos.h"
+
+#include "database/input/InputRefused.h"
+#include "database/input/MedicationInputRules.h"
+#include "database/records/MedicationRecords.h"
+#include "database/ui/DesignText.h"
+#include "database/ui/InputRefusal.h"
+#include "database/ui/UpperCaseValidator.h"
+#include "frame/Session.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace diurna {
+
+Tujgymodos::Tujgymodos(Session& session, TDMVesp& dataModule, QWidget* parent)
+    : QDialog(parent), session_(session), data_(dataModule), txtGyogysznev_(new QLineEdit(this)),
+      txtHanyszor_(new QLineEdit(this)), txtDozis_(new QLineEdit(this)),
+      btnOK_(new QPushButton(session.text(13, "OK"), this)),
+      btnDelete_(new QPushButton(session.text(9, "Delete"), this)) {
+    setObjectName(QStringLiteral("Tujgymodos"));
+    setWindowTitle(session.text(161, "Edit medication"));
+    txtGyogysznev_->setObjectName(QStringLiteral("txtGyogysznev"));
+    txtGyogysznev_->setMaxLength(kDrugNameLimit);
+    txtGyogysznev_->setValidator(new UpperCaseValidator(this));
+    txtHanyszor_->setObjectName(QStringLiteral("txtHanyszor"));
+    txtHanyszor_->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[\\d ]{0,%1}").arg(kTimesADayDigits)), this));
+    txtHanyszor_->setMaxLength(kTimesADayDigits);
+    txtHanyszor_->setMaximumWidth(60);
+    txtDozis_->setObjectName(QStringLiteral("txtDozis"));
+    txtDozis_->setMaxLength(kDoseLimit);
+
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->addRow(designText(session, 468, "Drug name______"), txtGyogysznev_);
+    form->addRow(designText(session, 469, "Times a day____"), txtHanyszor_);
+    form->addRow(designText(session, 470, "Dose___________"), txtDozis_);
+
+    btnOK_->setObjectName(QStringLiteral("btnOK"));
+    btnDelete_->setObjectName(QStringLiteral("btnDelete"));
+    btnOK_->setDefault(true);
+    btnDelete_->setAutoDefault(false);
+    connect(btnOK_, &QPushButton::clicked, this, &Tujgymodos::btnOKClick);
+    connect(btnDelete_, &QPushButton::clicked, this, &Tujgymodos::btnDeleteClick);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnDelete_);
+    buttons->addStretch(1);
+    buttons->addWidget(btnOK_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    setMinimumWidth(420);
+}
+
+void Tujgymodos::begin(const MedicationItem& item) {
+    item_ = item;
+    txtGyogysznev_->setText(item.gyogysznev);
+    txtHanyszor_->setText(QString::number(item.hanyszor));
+    txtDozis_->setText(item.dozis);
+    txtGyogysznev_->setFocus();
+}
+
+int Tujgymodos::showModal(const MedicationItem& item) {
+    begin(item);
+    return exec();
+}
+
+void Tujgymodos::keyPressEvent(QKeyEvent* event) {
+    // Escape is the delete button's key here; the close box only closes.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        btnDeleteClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Tujgymodos::btnOKClick() {
+    const QString name = txtGyogysznev_->text().trimmed();
+    try {
+        requireEditedMedication(name, txtHanyszor_->text(), txtDozis_->text());
+    } catch (const InputRefused& refused) {
+        showRefusal(session_, refused, txtGyogysznev_);
+        return;
+    }
+    updateMedication(data_, item_, name, timesADay(txtHanyszor_->text()).value_or(0),
+                     txtDozis_->text().trimmed());
+    emit medicationChanged();
+    accept();
+}
+
+void Tujgymodos::btnDeleteClick() {
+    deleteMedication(data_, item_.azon);
+    emit medicationChanged();
+    accept();
+}
+
+} // namespace diurna
