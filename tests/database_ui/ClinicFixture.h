@@ -19,8 +19,12 @@ namespace diurna::test {
 // A clinic on a fresh home folder: the session, the data module on SQLite, the scripted
 // Dialogs and the database windows, with helpers that put rows in place.
 struct ClinicFixture {
+    ClinicFixture() = default;
+    explicit ClinicFixture(QString languageFile) : language(std::move(languageFile)) {}
+
+    QString language = QStringLiteral("Eng.msg");
     TestHome home;
-    std::unique_ptr<Session> session = makeSession(home);
+    std::unique_ptr<Session> session = makeSession(home, language);
     std::unique_ptr<TDMVesp> data = [this] {
         auto module = TDMVesp::open(home.home(), session->settings.values());
         if (!module)

@@ -22,8 +22,11 @@ void FieldBinding::add(const QString& column, QPlainTextEdit* edit) {
 }
 
 void FieldBinding::show(const Row& row) const {
-    for (const Line& line : lines_)
+    for (const Line& line : lines_) {
         line.edit->setText(row.text(line.column));
+        // A long text shows its beginning.
+        line.edit->setCursorPosition(0);
+    }
     for (const Memo& memo : memos_) {
         if (auto* diary = qobject_cast<DateStampedEdit*>(memo.edit))
             diary->setDiaryText(row.text(memo.column));

@@ -36,6 +36,7 @@ MedicationPanel::MedicationPanel(Session& session, TDMVesp& dataModule,
                                    session.text(470, "Dose")});
     lbGyogyszer_->header()->resizeSection(NameColumn, 240);
     lbGyogyszer_->header()->resizeSection(TimesColumn, 100);
+    lbGyogyszer_->headerItem()->setTextAlignment(TimesColumn, Qt::AlignCenter);
     connect(lbGyogyszer_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         if (item && btnEdit_->isEnabled())
             openItem(lbGyogyszer_->indexOfTopLevelItem(item));
@@ -76,7 +77,7 @@ void MedicationPanel::refill() {
         }
         line->setText(NameColumn, item.gyogysznev.left(kMedicationListWidth));
         line->setText(TimesColumn, QString::number(item.hanyszor));
-        line->setTextAlignment(TimesColumn, Qt::AlignRight | Qt::AlignVCenter);
+        line->setTextAlignment(TimesColumn, Qt::AlignCenter);
         line->setText(DoseColumn, item.dozis.left(kMedicationListWidth));
         line->setToolTip(NameColumn, item.gyogysznev);
     }

@@ -42,9 +42,8 @@ OfficeReadingsPanel::OfficeReadingsPanel(Session& session, TDMVesp& dataModule,
                                          std::function<int()> storedPatient, QWidget* parent)
     : QWidget(parent), session_(session), data_(dataModule),
       storedPatient_(std::move(storedPatient)), lbRendInt_(new QTreeWidget(this)),
-      inputs_(new QWidget(this)), txtSystole_(valueEdit("txtSystole", inputs_)),
-      txtDiastole_(valueEdit("txtDiastole", inputs_)), txtPulzus_(valueEdit("txtPulzus", inputs_)),
-      txtMeanSystole_(valueEdit("txtMeanSystole", this)),
+      txtSystole_(valueEdit("txtSystole", this)), txtDiastole_(valueEdit("txtDiastole", this)),
+      txtPulzus_(valueEdit("txtPulzus", this)), txtMeanSystole_(valueEdit("txtMeanSystole", this)),
       txtMeanDiastole_(valueEdit("txtMeanDiastole", this)),
       txtMeanPulzus_(valueEdit("txtMeanPulzus", this)), btnNew_(new QPushButton(this)),
       btnDelete_(new QPushButton(designText(session, 462, "Delete reading______"), this)),
@@ -58,8 +57,11 @@ OfficeReadingsPanel::OfficeReadingsPanel(Session& session, TDMVesp& dataModule,
                                  session.text(364, "Pulse")});
     lbRendInt_->header()->resizeSection(DateColumn, 110);
     lbRendInt_->header()->resizeSection(TimeColumn, 70);
-    for (int c : {SystoleColumn, DiastoleColumn, PulseColumn})
+    lbRendInt_->header()->setStretchLastSection(false);
+    for (int c : {SystoleColumn, DiastoleColumn, PulseColumn}) {
         lbRendInt_->header()->resizeSection(c, 60);
+        lbRendInt_->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
     connect(lbRendInt_, &QTreeWidget::itemSelectionChanged, this,
             &OfficeReadingsPanel::lbRendIntSelectionChanged);
 
@@ -74,35 +76,35 @@ OfficeReadingsPanel::OfficeReadingsPanel(Session& session, TDMVesp& dataModule,
     connect(btnDelete_, &QPushButton::clicked, this, &OfficeReadingsPanel::btnDeleteClick);
     connect(btnMean_, &QPushButton::clicked, this, &OfficeReadingsPanel::btnMeanClick);
 
+    // The values of the selected reading and, beside them, the means of all readings.
     const QString unit = session.text(155, "mmHg");
-    auto* values = new QGridLayout(inputs_);
-    values->setContentsMargins(0, 0, 0, 0);
+    auto* values = new QGridLayout;
+    auto* meanLabel = new QLabel(designText(session, 224, "Mean_______"), this);
+    values->addWidget(meanLabel, 0, 2, Qt::AlignRight);
     const struct {
         QLineEdit* edit;
+        QLineEdit* mean;
         int number;
         const char* design;
         const char* unit;
-    } rows[] = {{txtSystole_, 221, "Systolic_______", "mmHg"},
-                {txtDiastole_, 222, "Diastolic______", "mmHg"},
-                {txtPulzus_, 364, "Pulse__________", "1/min"}};
-    int row = 0;
+    } rows[] = {{txtSystole_, txtMeanSystole_, 221, "Systolic_______", nullptr},
+                {txtDiastole_, txtMeanDiastole_, 222, "Diastolic______", nullptr},
+                {txtPulzus_, txtMeanPulzus_, 364, "Pulse__________", "1/min"}};
+    int row = 1;
     for (const auto& r : rows) {
-        auto* label = new QLabel(designText(session, r.number, r.design), inputs_);
+        auto* label = new QLabel(designText(session, r.number, r.design), this);
         label->setBuddy(r.edit);
+        // A hidden value keeps its place, so that the means stay where they are.
+        QSizePolicy policy = r.edit->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        r.edit->setSizePolicy(policy);
         values->addWidget(label, row, 0);
         values->addWidget(r.edit, row, 1);
-        values->addWidget(new QLabel(row < 2 ? unit : QString::fromLatin1(r.unit), inputs_), row,
-                          2);
+        values->addWidget(r.mean, row, 2);
+        values->addWidget(new QLabel(r.unit ? QString::fromLatin1(r.unit) : unit, this), row, 3);
         ++row;
     }
-    values->setColumnStretch(3, 1);
-
-    auto* means = new QGridLayout;
-    means->addWidget(new QLabel(designText(session, 224, "Mean_______"), this), 0, 0, 1, 3);
-    means->addWidget(txtMeanSystole_, 1, 0);
-    means->addWidget(txtMeanDiastole_, 1, 1);
-    means->addWidget(txtMeanPulzus_, 1, 2);
-    means->setColumnStretch(3, 1);
+    values->setColumnStretch(4, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnNew_);
@@ -111,9 +113,7 @@ OfficeReadingsPanel::OfficeReadingsPanel(Session& session, TDMVesp& dataModule,
     buttons->addStretch(1);
 
     auto* right = new QVBoxLayout;
-    right->addWidget(inputs_);
-    right->addSpacing(12);
-    right->addLayout(means);
+    right->addLayout(values);
     right->addStretch(1);
     auto* top = new QHBoxLayout;
     top->addWidget(lbRendInt_, 3);
@@ -169,7 +169,8 @@ void OfficeReadingsPanel::load(int betegAz, int selectedVernyAzon) {
 }
 
 void OfficeReadingsPanel::setInputsShown(bool shown) {
-    inputs_->setVisible(shown || entering_);
+    for (QLineEdit* edit : {txtSystole_, txtDiastole_, txtPulzus_})
+        edit->setVisible(shown || entering_);
 }
 
 void OfficeReadingsPanel::showValues(const std::optional<OfficeReadingValues>& values) {

@@ -62,7 +62,6 @@ class OfficeReadingsPanel : public QWidget {
     bool loading_ = false;
     Cursor readings_;
     QTreeWidget* lbRendInt_;
-    QWidget* inputs_;
     QLineEdit* txtSystole_;
     QLineEdit* txtDiastole_;
     QLineEdit* txtPulzus_;

@@ -65,15 +65,16 @@ TbetegadatForm::TbetegadatForm(Session& session, TDMVesp& dataModule, QWidget* p
           session, dataModule, [this] { return storedPatient(); }, this)),
       btnRisk_(new QPushButton(designText(session, 463, "Risk calculation____"), this)),
       btnCVReport_(new QPushButton(designText(session, 464, "CV report___________"), this)),
-      btnPatientReport_(new QPushButton(designText(session, 465, "Print patient report"), this)),
+      btnPatientReport_(
+          new QPushButton(designText(session, 465, "Print patient report______"), this)),
       btnOK_(new QPushButton(session.text(13, "OK"), this)),
       btnCancel_(new QPushButton(session.text(14, "Cancel"), this)) {
     setObjectName(QStringLiteral("TbetegadatForm"));
-    setWindowTitle(designText(session, 49, "Patient details"));
+    setWindowTitle(session.text(49, "Patient details"));
 
     pages_->setObjectName(QStringLiteral("pages"));
     pages_->addTab(buildPersonalPage(), designText(session, 72, "Patient data________"));
-    pages_->addTab(buildHistoryPage(), designText(session, 471, "Referral and history"));
+    pages_->addTab(buildHistoryPage(), designText(session, 471, "Referral and history____"));
     pages_->addTab(readings_, designText(session, 46, "Office readings_____"));
     pages_->addTab(medication_, designText(session, 50, "Medication__________"));
     connect(readings_, &OfficeReadingsPanel::enteringChanged, this,
@@ -194,6 +195,8 @@ QWidget* TbetegadatForm::buildPersonalPage() {
     fields_.add(QStringLiteral("Suly"), txtSuly_, "Beteg");
     lblBMI_ = new QLabel(body);
     lblBMI_->setObjectName(QStringLiteral("lblBMI"));
+    lblBMI_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblBMI_->setFixedWidth(txtMagassag_->maximumWidth());
     auto unitRow = [body](QLineEdit* edit, const char* unit) {
         auto* line = new QWidget(body);
         auto* row = new QHBoxLayout(line);
@@ -205,7 +208,13 @@ QWidget* TbetegadatForm::buildPersonalPage() {
     };
     measures->addRow(designText(session_, 40, "Height__________"), unitRow(txtMagassag_, "cm"));
     measures->addRow(designText(session_, 41, "Weight__________"), unitRow(txtSuly_, "kg"));
-    measures->addRow(designText(session_, 45, "BMI_____________"), lblBMI_);
+    auto* bmiLine = new QWidget(body);
+    auto* bmiRow = new QHBoxLayout(bmiLine);
+    bmiRow->setContentsMargins(0, 0, 0, 0);
+    bmiRow->addWidget(lblBMI_);
+    bmiRow->addWidget(new QLabel(QStringLiteral("kg/m²"), bmiLine));
+    bmiRow->addStretch(1);
+    measures->addRow(designText(session_, 45, "BMI_____________"), bmiLine);
     measures->addRow(designText(session_, 39, "Upper arm circumference"),
                      unitRow(txtFelkarkorfogat_, "cm"));
     connect(txtMagassag_, &QLineEdit::textChanged, this, &TbetegadatForm::updateBodyMassIndex);
@@ -232,7 +241,7 @@ QWidget* TbetegadatForm::buildHistoryPage() {
         bool dated;
         int row, col;
     } looks[] = {
-        {"Vizsgalat_indikacioja", 53, "Reason for referral_", false, 0, 0},
+        {"Vizsgalat_indikacioja", 53, "Reason for referral_______", false, 0, 0},
         {"Diagnozis", 54, "Diagnosis___________", false, 2, 0},
         {"Anamnezis", 47, "Patient history_____", false, 4, 0},
         {"Panasz", 52, "Complaints__________", true, 0, 1},

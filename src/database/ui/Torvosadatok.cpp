@@ -53,7 +53,7 @@ Torvosadatok::Torvosadatok(Session& session, TDMVesp& dataModule, QWidget* paren
       btnOK_(new QPushButton(session.text(13, "OK"), this)),
       btnCancel_(new QPushButton(session.text(14, "Cancel"), this)) {
     setObjectName(QStringLiteral("Torvosadatok"));
-    setWindowTitle(designText(session, 88, "Doctor's details"));
+    setWindowTitle(session.text(88, "Doctor's details"));
     auto* validator = new NameKeyValidator(this);
 
     auto group = [&](int number, const char* design, const auto& looks) {

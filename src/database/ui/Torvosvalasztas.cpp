@@ -36,7 +36,7 @@ Torvosvalasztas::Torvosvalasztas(Session& session, TDMVesp& dataModule, Torvosad
       btnDelete_(new QPushButton(session.text(9, "Delete"), this)),
       btnAllocate_(new QPushButton(designText(session, 156, "Allocate patients_____"), this)) {
     setObjectName(QStringLiteral("Torvosvalasztas"));
-    setWindowTitle(designText(session, 84, "Specify doctor"));
+    setWindowTitle(session.text(84, "Specify doctor"));
 
     lbOrvos_->setObjectName(QStringLiteral("lbOrvos"));
     lbOrvos_->setRootIsDecorated(false);

@@ -39,7 +39,7 @@ Tujgymodos::Tujgymodos(Session& session, TDMVesp& dataModule, QWidget* parent)
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     form->addRow(designText(session, 468, "Drug name______"), txtGyogysznev_);
-    form->addRow(designText(session, 469, "Times a day____"), txtHanyszor_);
+    form->addRow(designText(session, 469, "Times a day_________"), txtHanyszor_);
     form->addRow(designText(session, 470, "Dose___________"), txtDozis_);
 
     btnOK_->setObjectName(QStringLiteral("btnOK"));

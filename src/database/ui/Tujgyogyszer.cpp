@@ -30,7 +30,7 @@ Tujgyogyszer::Tujgyogyszer(Session& session, TDMVesp& dataModule, QWidget* paren
       btnCancel_(new QPushButton(session.text(14, "Cancel"), this)),
       btnNew_(new QPushButton(session.text(60, "New"), this)) {
     setObjectName(QStringLiteral("Tujgyogyszer"));
-    setWindowTitle(designText(session, 50, "Medication"));
+    setWindowTitle(session.text(50, "Medication"));
     txtGyogysznev_->setObjectName(QStringLiteral("txtGyogysznev"));
     txtHanyszor_->setObjectName(QStringLiteral("txtHanyszor"));
     txtHanyszor_->setValidator(new QRegularExpressionValidator(
@@ -43,7 +43,7 @@ Tujgyogyszer::Tujgyogyszer(Session& session, TDMVesp& dataModule, QWidget* paren
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     form->addRow(designText(session, 468, "Drug name______"), txtGyogysznev_);
-    form->addRow(designText(session, 469, "Times a day____"), txtHanyszor_);
+    form->addRow(designText(session, 469, "Times a day_________"), txtHanyszor_);
     form->addRow(designText(session, 470, "Dose___________"), txtDozis_);
 
     btnOK_->setObjectName(QStringLiteral("btnOK"));
