@@ -73,12 +73,19 @@ void HexBulkTransfer::receiveAnswers(size_t count) {
         const std::span<uint8_t> rest = std::span<uint8_t>(frame).subspan(start);
         if (readWithin(context_, rest, kAnswerTicks) != rest.size())
             return;
+        // An answer that does not start as one means the answers have slipped: the rest of the
+        // batch is asked for again.
+        if (frame[0] != 'R' || frame[1] != static_cast<uint8_t>(HexMemory::N))
+            return;
         const auto answer = parseHexAnswer(frame);
         if (!answer || !HexPageStore::holds(answer->page))
             return;
-        store_.page(answer->page) = answer->data;
-        if (answer->checksumMatches)
+        // A garbled answer (a byte lost earlier in the batch shifts every answer after it) may
+        // name a page that already arrived intact: only a matching checksum may fill a slot.
+        if (answer->checksumMatches && !store_.done(answer->page)) {
+            store_.page(answer->page) = answer->data;
             markDone(answer->page);
+        }
     }
 }
 
