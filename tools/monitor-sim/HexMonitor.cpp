@@ -20,7 +20,8 @@ constexpr std::string_view kAnswer = "HESD";
 // What the monitor says after its name; the computer reads and drops it.
 constexpr std::string_view kTrailing = "\r\nSD2\r\n";
 using namespace std::string_view_literals;
-constexpr std::string_view kNoise = "\x00\xffHE#S\x13" "D1"sv;
+constexpr std::string_view kNoise = "\x00\xffHE#S\x13"
+                                    "D1"sv;
 
 void append(std::vector<uint8_t>& out, std::string_view text) {
     out.insert(out.end(), text.begin(), text.end());

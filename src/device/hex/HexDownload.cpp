@@ -24,7 +24,6 @@ class Download {
 
   private:
     DownloadResult exchange() {
-        total_ = 2;
         // A monitor whose clock cannot be read is still read out; its clock stays unknown.
         if (const auto clock = link_.readPage(HexMemory::S, kHexClockPage)) {
             image_.clock = *clock;
@@ -32,7 +31,6 @@ class Download {
                                  withHexClock(*clock, request_.computerClock())))
                 return failed(link_.failure());
         }
-        step();
         const auto countsPage = link_.readPage(HexMemory::N, kHexCountsPage);
         if (!countsPage)
             return failed(link_.failure());
@@ -43,10 +41,12 @@ class Download {
                                          "more than its memory holds")
                               .arg(counts.forward)
                               .arg(counts.backward));
-        step();
 
         const std::vector<int> pages = hexDownloadPages(counts.forward, counts.backward);
-        total_ += static_cast<int>(pages.size());
+        // The clock and the counts are the first two steps.
+        total_ = 2 + static_cast<int>(pages.size());
+        done_ = 1;
+        step();
         const int lastForward = hexLastForwardPage(counts.forward);
         if (hexFirstBackwardPage(counts.backward, lastForward) == kHexLastPage) {
             // A part that reaches the last page has that page read on its own first.
