@@ -1,6 +1,7 @@
 // The command line against the monitor simulator on a pseudo-terminal: what a script or a
 // service technician would run.
 
+#include "CliRunner.h"
 #include "MonitorState.h"
 #include "SimulatorProcess.h"
 #include "TestHome.h"
@@ -9,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
@@ -18,19 +18,8 @@ using namespace diurna::test;
 
 namespace {
 
-struct CliRun {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
 CliRun cli(const QString& home, const QStringList& args) {
-    QProcess process;
-    process.start(buildBinDir() + QStringLiteral("/diurna-cli"),
-                  QStringList{QStringLiteral("--home"), home} + args);
-    process.waitForFinished(120000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runCli(QStringList{QStringLiteral("--home"), home} + args);
 }
 
 const QStringList kPlan{"--start",           "2025-08-20 21:50",
