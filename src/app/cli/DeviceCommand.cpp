@@ -260,10 +260,7 @@ int runDevice(CliContext& context) {
     if (!args.isEmpty())
         return deviceUsage();
 
-    auto home = context.home();
-    if (!home)
-        return fail(home.error());
-    auto configuration = Configuration::load(*home);
+    auto configuration = context.configuration();
     if (!configuration)
         return fail(configuration.error());
     DeviceSession session{Settings(std::move(*configuration))};
