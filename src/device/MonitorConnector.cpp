@@ -3,35 +3,35 @@
 #include "device/CancelFlag.h"
 #include "device/Connection.h"
 #include "device/PortPath.h"
-#include "frame/ProgramSettings.h"
 
 namespace diurna {
 
-std::optional<ConnectedLink> connectMonitor(Settings& settings, const MonitorTarget& target,
+std::optional<ConnectedLink> connectMonitor(const PortSearch& search, const MonitorTarget& target,
                                             LinkOpener& opener, LinkClock& clock,
                                             const CancelFlag& cancel, LinkEvents& events) {
-    const auto& device = settings.values().device;
-    Connection connection(opener, clock, cancel, events, device.deviceType == kDeviceTypeVs1);
+    Connection connection(opener, clock, cancel, events, search.modelVs1);
     switch (target.kind) {
     case MonitorTarget::Kind::Path:
         return connection.tryPort({0, target.path});
     case MonitorTarget::Kind::Port:
-        return connection.tryPort({target.port, portDevicePath(device.portPattern, target.port)});
+        return connection.tryPort({target.port, portDevicePath(search.portPattern, target.port)});
     case MonitorTarget::Kind::Configured:
         break;
     }
-    auto remember = [&](int port) {
-        if (auto written = settings.write(QStringLiteral("DEVICE"), QStringLiteral("COM"), port);
-            !written)
-            events.systemError(written.error());
-    };
     for (int round = 0; round < kConnectRounds && !cancel.isRaised(); ++round) {
-        const int configuredPort =
-            settings.configuration().integer(QStringLiteral("DEVICE"), QStringLiteral("COM"));
-        if (auto found = connection.searchPorts(configuredPort, device.portPattern, remember))
+        if (auto found = connection.searchPorts(search.configuredPort, search.portPattern,
+                                                search.rememberPort))
             return found;
     }
     return std::nullopt;
+}
+
+std::optional<ConnectedLink> connectMonitor(Settings& settings, const MonitorTarget& target,
+                                            LinkOpener& opener, LinkClock& clock,
+                                            const CancelFlag& cancel, LinkEvents& events) {
+    const PortSearch search = PortSearch::fromSettings(
+        settings, [&events](const QString& failure) { events.systemError(failure); });
+    return connectMonitor(search, target, opener, clock, cancel, events);
 }
 
 } // namespace diurna

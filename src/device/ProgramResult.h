@@ -4,6 +4,7 @@
 #include "device/records/IdentificationRecord.h"
 
 #include <QString>
+#include <cstdint>
 
 namespace diurna {
 
@@ -13,6 +14,9 @@ struct ProgramResult {
     bool monitorOverwritten = false;
     // The request's record with the monitor's device number and status bytes filled in.
     IdentificationRecord identification;
+    // A settings-only programming of the hex family reads back the examination key the monitor
+    // holds, for the settings window; -1 when it was not read.
+    int32_t monitorExamKey = -1;
     // Why it failed, in English, when the protocol knows more than the outcome says.
     QString detail;
 

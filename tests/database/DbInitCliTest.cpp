@@ -1,27 +1,17 @@
+#include "CliRunner.h"
 #include "ScratchPostgresDatabase.h"
 #include "TestHome.h"
 #include "database/DataModule.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace diurna::test {
 namespace {
 
-struct CliRun {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
 CliRun cli(const QStringList& args) {
-    QProcess process;
-    process.start(buildBinDir() + QStringLiteral("/diurna-cli"), args);
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runCli(args);
 }
 
 TEST(DbInitCli, CreatesTheHomeFolderAndDatabaseOnceAndPrintsWhereItIs) {

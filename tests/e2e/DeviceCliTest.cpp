@@ -1,13 +1,15 @@
 // The command line against the monitor simulator on a pseudo-terminal: what a script or a
 // service technician would run.
 
+#include "CliRunner.h"
+#include "MonitorState.h"
 #include "SimulatorProcess.h"
 #include "TestHome.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
@@ -16,19 +18,8 @@ using namespace diurna::test;
 
 namespace {
 
-struct CliRun {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
 CliRun cli(const QString& home, const QStringList& args) {
-    QProcess process;
-    process.start(buildBinDir() + QStringLiteral("/diurna-cli"),
-                  QStringList{QStringLiteral("--home"), home} + args);
-    process.waitForFinished(120000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runCli(QStringList{QStringLiteral("--home"), home} + args);
 }
 
 const QStringList kPlan{"--start",           "2025-08-20 21:50",
@@ -203,4 +194,143 @@ TEST(DeviceCommands, FailuresEndWithTheirOutcomeCode) {
                                            bench.dir.filePath(QStringLiteral("nothing"))});
     EXPECT_EQ(nobody.exitCode, 1);
     EXPECT_TRUE(nobody.err.contains(QStringLiteral("no monitor answered")));
+}
+
+namespace {
+
+std::map<QString, int> letterCounts(const QJsonObject& document) {
+    std::map<QString, int> letters;
+    for (const QJsonValue& value : document["records"].toArray())
+        ++letters[value.toObject()["letter"].toString()];
+    return letters;
+}
+
+QStringList plannedTimes(const QJsonObject& document) {
+    QStringList planned;
+    for (const QJsonValue& value : document["records"].toArray()) {
+        const QJsonObject record = value.toObject();
+        // A planned time where nothing was measured carries no planned flag of its own.
+        if ((record["flags"].toInt() & 8) || record["letter"].toString() == QLatin1String("-"))
+            planned << record["time"].toString();
+    }
+    return planned;
+}
+
+} // namespace
+
+TEST(HexDeviceCommands, ProgramWearAndDownloadThroughTheSimulator) {
+    Bench bench;
+    {
+        SimulatorProcess monitor(bench.line, bench.simulatorArgs({"--family", "hex"}));
+        ASSERT_TRUE(monitor.ready()) << monitor.firstLine().toStdString();
+        const CliRun identify = cli(bench.home, QStringList{"device", "identify"} + bench.port());
+        EXPECT_EQ(identify.out, QStringLiteral("HESD ") + bench.line + QLatin1Char('\n'))
+            << identify.err.toStdString();
+        const CliRun program = cli(bench.home, QStringList{"device", "program"} + bench.port() +
+                                                   kPlan + QStringList{"--exam-key", "17"});
+        EXPECT_EQ(program.exitCode, 0) << program.err.toStdString();
+        EXPECT_EQ(program.out, QStringLiteral("0 0000000000\n"));
+    }
+    QString errors;
+    ASSERT_EQ(SimulatorProcess::runOnce(bench.simulatorArgs({"--wear"}), &errors), 0)
+        << errors.toStdString();
+
+    // Lower-case answers, noise and spoilt answers cost retries, not data.
+    SimulatorProcess monitor(bench.line,
+                             bench.simulatorArgs({"--lower-case", "--noise", "--bad-checksum", "3",
+                                                  "--bad-checksum", "25", "--drop-byte", "9"}));
+    ASSERT_TRUE(monitor.ready());
+    const CliRun download = cli(bench.home, QStringList{"device", "download"} + bench.port());
+    ASSERT_EQ(download.exitCode, 0) << download.err.toStdString();
+    const QJsonObject document = parsed(download.out);
+    EXPECT_EQ(document["family"].toString(), QStringLiteral("HESD"));
+    const QJsonObject exam = document["exam"].toObject();
+    EXPECT_EQ(exam["examKey"].toInt(), 17);
+    EXPECT_EQ(exam["firstStamp"].toInt(), exam["planStamp"].toInt());
+    EXPECT_EQ(exam["awakeStart"].toString(), QStringLiteral("06:00"));
+    EXPECT_EQ(exam["asleepInterval"].toInt(), 30);
+    EXPECT_EQ(exam["hours"].toInt(), 24);
+
+    const CliRun plan = cli(bench.home, QStringList{"plan"} + kPlan);
+    EXPECT_EQ(plannedTimes(document).join(QLatin1Char('\n')) + QLatin1Char('\n'), plan.out);
+    std::map<QString, int> letters = letterCounts(document);
+    EXPECT_EQ(letters["-"], 1);
+    EXPECT_GE(letters["?"], 1);
+    EXPECT_EQ(letters["M"], 1);
+    EXPECT_EQ(letters["P"], 1);
+    EXPECT_EQ(letters["!"], 1);
+}
+
+TEST(HexDeviceCommands, ARefusedCommandModeAndAFailingPageEndWithOutcomeNine) {
+    Bench bench;
+    {
+        SimulatorProcess monitor(bench.line, {"--family", "hex", "--refuse-command-mode"});
+        ASSERT_TRUE(monitor.ready()) << monitor.firstLine().toStdString();
+        const CliRun program = cli(bench.home, QStringList{"device", "program"} + bench.port() +
+                                                   kPlan + QStringList{"--exam-key", "1"});
+        EXPECT_EQ(program.exitCode, 1);
+        EXPECT_EQ(program.out, QStringLiteral("9 0000000000\n"));
+        EXPECT_TRUE(program.err.contains(QStringLiteral("HHCM"))) << program.err.toStdString();
+    }
+    SimulatorProcess monitor(bench.line, {"--family", "hex", "--failing-page", "20"});
+    ASSERT_TRUE(monitor.ready());
+    const CliRun download = cli(bench.home, QStringList{"device", "download"} + bench.port());
+    EXPECT_EQ(download.exitCode, 1);
+    EXPECT_TRUE(download.out.isEmpty());
+    EXPECT_TRUE(download.err.contains(QStringLiteral("(outcome 9)"))) << download.err.toStdString();
+}
+
+TEST(HexDeviceCommands, SettingsOnlyProgrammingReachesTheSettingsPage) {
+    Bench bench;
+    {
+        SimulatorProcess monitor(bench.line, bench.simulatorArgs({"--family", "hex"}));
+        ASSERT_TRUE(monitor.ready());
+        const CliRun program =
+            cli(bench.home, QStringList{"device", "program"} + bench.port() +
+                                QStringList{"--cuff", "3", "--initial-pressure", "140",
+                                            "--pressure-limit", "300", "--inflation-check"});
+        EXPECT_EQ(program.exitCode, 0) << program.err.toStdString();
+        EXPECT_EQ(program.out, QStringLiteral("0 0000000000\n"));
+        EXPECT_EQ(cli(bench.home, QStringList{"device", "program", "--cuff", "4"}).exitCode, 2);
+    }
+    const auto state = diurna::sim::MonitorState::load(bench.state);
+    ASSERT_TRUE(state) << state.error().toStdString();
+    const uint8_t* settings = state->flash.data() + 6 * 16;
+    EXPECT_EQ(settings[0], 3);
+    EXPECT_EQ(settings[1], 1);
+    EXPECT_EQ(settings[4], 140);
+    EXPECT_EQ(settings[12], 170);
+    EXPECT_EQ(settings[13], 1);
+    EXPECT_EQ(settings[14], 18);
+}
+
+TEST(DeviceCommands, AMonitorWornUntilNowHoldsOnlyWhatIsPast) {
+    for (const char* family : {"block", "hex"}) {
+        SCOPED_TRACE(family);
+        Bench bench;
+        SimulatorProcess monitor(bench.line,
+                                 bench.simulatorArgs({"--family", family, "--wear-until", "now"}));
+        ASSERT_TRUE(monitor.ready()) << monitor.firstLine().toStdString();
+        const QDateTime start = QDateTime::currentDateTime().addSecs(-3 * 3600);
+        QStringList plan = kPlan;
+        plan[1] = start.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        ASSERT_EQ(cli(bench.home, QStringList{"device", "program"} + bench.port() + plan +
+                                      QStringList{"--exam-key", "3"})
+                      .exitCode,
+                  0);
+        const CliRun download = cli(bench.home, QStringList{"device", "download"} + bench.port());
+        ASSERT_EQ(download.exitCode, 0) << download.err.toStdString();
+        const QString now =
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        int measured = 0;
+        for (const QJsonValue& value : parsed(download.out)["records"].toArray()) {
+            const QJsonObject record = value.toObject();
+            if (record["letter"].toString() != QLatin1String("A"))
+                continue;
+            ++measured;
+            EXPECT_LE(record["time"].toString(), now);
+        }
+        EXPECT_GE(measured, 5);
+        EXPECT_LT(measured, 20);
+    }
 }

@@ -1,25 +1,17 @@
+#include "CliRunner.h"
 #include "TestHome.h"
 #include "frame/AtomicFile.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using diurna::test::CliRun;
+
 namespace {
 
-struct CliRun {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
 CliRun cli(const QStringList& args) {
-    QProcess process;
-    process.start(diurna::test::buildBinDir() + QStringLiteral("/diurna-cli"), args);
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return diurna::test::runCli(args);
 }
 
 } // namespace

@@ -47,6 +47,8 @@ bool BlockMonitor::wakeUpSeen(uint8_t byte) {
 }
 
 void BlockMonitor::answerHandshake(std::vector<uint8_t>& out) {
+    if (onWakeUp)
+        onWakeUp();
     if (faults_.noise)
         append(out, kNoise);
     append(out, kAnswer);

@@ -1,5 +1,6 @@
 #include "BlockWear.h"
 
+#include "WearDice.h"
 #include "device/records/MinuteStamp.h"
 
 #include <algorithm>
@@ -9,20 +10,6 @@ namespace diurna::sim {
 namespace {
 
 constexpr int kFirstPlanBlock = 25;
-
-// A small generator of its own, so that a seed gives the same monitor on every machine.
-class Dice {
-  public:
-    explicit Dice(unsigned seed) : state_(seed * 2654435761u + 1) {}
-    int around(int centre, int spread) {
-        state_ = state_ * 1664525u + 1013904223u;
-        return centre + static_cast<int>((state_ >> 8) % static_cast<unsigned>(2 * spread + 1)) -
-               spread;
-    }
-
-  private:
-    unsigned state_;
-};
 
 struct Entry {
     int block;
@@ -87,12 +74,10 @@ struct Reading {
     std::array<uint8_t, 3> values;
 };
 
-std::array<uint8_t, 3> measured(Dice& dice, bool awake) {
-    const int systolic = awake ? dice.around(128, 12) : dice.around(110, 9);
-    const int diastolic = awake ? dice.around(81, 7) : dice.around(66, 6);
-    const int pulse = awake ? dice.around(74, 8) : dice.around(59, 5);
-    return {static_cast<uint8_t>(diastolic), static_cast<uint8_t>(systolic - diastolic),
-            static_cast<uint8_t>(pulse)};
+std::array<uint8_t, 3> measured(WearDice& dice, bool awake) {
+    const WearDice::Reading r = dice.reading(awake);
+    return {static_cast<uint8_t>(r.diastolic), static_cast<uint8_t>(r.systolic - r.diastolic),
+            static_cast<uint8_t>(r.pulse)};
 }
 
 // Writes the patient's own records from block `end` on, each month's run opened by a marker as
@@ -138,7 +123,8 @@ void writeUnplanned(std::vector<uint8_t>& flash, int end, int blockCount,
 
 } // namespace
 
-Expected<int> wearBlockMemory(MonitorState& state, unsigned seed) {
+Expected<int> wearBlockMemory(MonitorState& state, unsigned seed,
+                              std::optional<MinuteStamp> until) {
     std::vector<uint8_t>& flash = state.flash;
     const int blockCount = state.blockCount();
     const int start = be16(flash, 0);
@@ -149,7 +135,9 @@ Expected<int> wearBlockMemory(MonitorState& state, unsigned seed) {
     if (planned.empty())
         return Failure{QStringLiteral("the programmed plan has no measurement times")};
 
-    Dice dice(seed);
+    auto worn = [&](MinuteStamp stamp) { return !until || stamp < *until; };
+    WearDice dice(seed);
+    int filled = 0;
     for (size_t k = 0; k < planned.size(); ++k) {
         const Entry& entry = planned[k];
         uint8_t* e = entryBytes(flash, entry.block, entry.slot);
@@ -161,23 +149,31 @@ Expected<int> wearBlockMemory(MonitorState& state, unsigned seed) {
         } else {
             values = measured(dice, awakeAt(flash, entry.stamp));
         }
+        // A time still to come is not measured yet.
+        if (!worn(entry.stamp))
+            values = {0, 0, 0};
+        else
+            ++filled;
         std::copy(values.begin(), values.end(), e + 2);
         uint8_t& tag = flash[static_cast<size_t>(entry.block) * 16];
         const int shift = 2 * entry.slot + 2;
         tag = static_cast<uint8_t>(tag & ~(3 << shift));
-        if (k % 11 == 5)
+        if (k % 11 == 5 && worn(entry.stamp))
             tag = static_cast<uint8_t>(tag | (1 << shift)); // a noisy reading
     }
 
     auto near = [&](size_t k, int minutes) {
         return planned[std::min(k, planned.size() - 1)].stamp + minutes;
     };
-    writeUnplanned(flash, end, blockCount,
-                   {{near(10, 7), measured(dice, awakeAt(flash, near(10, 7)))},
-                    {near(20, 3), {255, 0, 0}},
-                    {near(30, 5), {1, 0, 0x31}}});
+    std::vector<Reading> own{{near(10, 7), measured(dice, awakeAt(flash, near(10, 7)))},
+                             {near(20, 3), {255, 0, 0}},
+                             {near(30, 5), {1, 0, 0x31}}};
+    std::erase_if(own, [&](const Reading& r) { return !worn(r.stamp); });
+    // Wearing again starts the monitor's own records afresh.
+    std::fill(flash.begin() + static_cast<std::ptrdiff_t>(end) * 16, flash.end(), 0);
+    writeUnplanned(flash, end, blockCount, own);
     state.dirty = true;
-    return static_cast<int>(planned.size());
+    return filled;
 }
 
 } // namespace diurna::sim

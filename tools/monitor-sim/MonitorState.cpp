@@ -16,6 +16,12 @@ QDateTime MonitorState::clock() const {
     return QDateTime::currentDateTime().addSecs(clockOffsetSeconds);
 }
 
+MinuteStamp MonitorState::clockStamp() const {
+    const QDateTime now = clock();
+    return minuteStamp(now.date().year(), now.date().month(), now.date().day(), now.time().hour(),
+                       now.time().minute());
+}
+
 void MonitorState::setClock(const QDateTime& time) {
     clockOffsetSeconds = QDateTime::currentDateTime().secsTo(time);
     dirty = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/records/MinuteStamp.h"
 #include "frame/Expected.h"
 
 #include <QByteArray>
@@ -12,18 +13,21 @@ namespace diurna::sim {
 
 // Everything a simulated monitor remembers: its identity, its clock and its memory.
 struct MonitorState {
-    QString family = QStringLiteral("block");
+    QString family = QStringLiteral("block"); // or "hex"
     uint8_t status1 = 0;
     uint8_t status2 = 0;
     QByteArray deviceNumber = QByteArrayLiteral("A1234");
     // The monitor's clock runs this many seconds ahead of the computer's.
     qint64 clockOffsetSeconds = 0;
-    // Memory "F", 16 bytes a block.
+    // Memory "F" of the block family, 16 bytes a block; memory "N" of the hex family, 16 bytes a
+    // page.
     std::vector<uint8_t> flash;
     bool dirty = false;
 
     int blockCount() const { return static_cast<int>(flash.size() / 16); }
     QDateTime clock() const;
+    // The clock as a minute stamp.
+    MinuteStamp clockStamp() const;
     void setClock(const QDateTime& time);
 
     // A monitor fresh from the factory: erased memory reads as all ones.

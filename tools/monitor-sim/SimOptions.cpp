@@ -1,5 +1,7 @@
 #include "SimOptions.h"
 
+#include "device/records/StampText.h"
+
 #include <QRegularExpression>
 
 namespace diurna::sim {
@@ -22,16 +24,26 @@ QString simUsage() {
         "  symbolic link to the terminal at PATH, prints \"ready PATH\" and serves until it is\n"
         "  stopped; without --link it only prepares the memory (for example with --wear).\n"
         "  --state FILE          keep the monitor's memory in FILE between runs\n"
-        "  --family block        the monitor family (block: answers HEVS)\n"
-        "  --blocks N            blocks of memory F of a new memory (default 300, 30..65535)\n"
-        "  --device LDDDD        device letter and four digits (default A1234)\n"
+        "  --family block|hex    the family of a new memory (block answers HEVS, hex answers\n"
+        "                        HESD; default block); a memory file keeps its own family\n"
+        "  --blocks N            blocks of memory F of a new block memory (default 300, "
+        "30..65535)\n"
+        "  --device LDDDD        device letter and four digits (default A1234; block family)\n"
         "  --wear                first fill the programmed plan with measurements, as a monitor\n"
         "                        worn through the whole examination would\n"
+        "  --wear-until T        the same, but only the times before T (\"YYYY-MM-DD HH:MM\");\n"
+        "                        \"now\" keeps wearing: each time the computer wakes the monitor\n"
+        "                        the times passed on its clock are measured\n"
         "  --seed N              seed of the worn values (default 1)\n"
-        "  --bad-checksum K      send the K-th block answer with a wrong checksum (repeatable)\n"
-        "  --drop-byte K         send the K-th block answer one byte short (repeatable)\n"
+        "  --bad-checksum K      send the K-th block or page answer with a wrong checksum\n"
+        "                        (repeatable)\n"
+        "  --drop-byte K         send the K-th block or page answer one byte short (repeatable)\n"
         "  --noise               send noise before the handshake answer\n"
-        "  --bad-memory          let the memory test fail (a stuck bit in block 3 of memory F)\n"
+        "  --bad-memory          block: let the memory test fail (a stuck bit in block 3 of F)\n"
+        "  --refuse-command-mode hex: answer the command mode request with HHCM\n"
+        "  --lower-case          hex: answer with lower-case hex digits\n"
+        "  --failing-page P      hex: page P of memory N never crosses intact (reads carry a\n"
+        "                        wrong checksum, writes are refused)\n"
         "  --baud-throttle BAUD  pace the line at BAUD (10 bits a byte, one direction at a time)");
 }
 
@@ -53,6 +65,27 @@ Expected<SimOptions> parseSimOptions(const QStringList& arguments) {
             options.noise = true;
         } else if (name == QLatin1String("--bad-memory")) {
             options.badMemory = true;
+        } else if (name == QLatin1String("--refuse-command-mode")) {
+            options.refuseCommandMode = true;
+        } else if (name == QLatin1String("--lower-case")) {
+            options.lowerCase = true;
+        } else if (name == QLatin1String("--failing-page")) {
+            const auto text = value();
+            bool ok = false;
+            const int page = text ? text->toInt(&ok) : -1;
+            if (!ok || page < 0 || page > 252)
+                return bad(QStringLiteral("a page number 0..252 is needed"));
+            options.failingPage = page;
+        } else if (name == QLatin1String("--wear-until")) {
+            const auto text = value();
+            if (text == QLatin1String("now")) {
+                options.wearLive = true;
+            } else {
+                const auto stamp = text ? parseStampText(*text) : std::nullopt;
+                if (!stamp)
+                    return bad(QStringLiteral("\"now\" or a time \"YYYY-MM-DD HH:MM\" is needed"));
+                options.wearUntil = *stamp;
+            }
         } else if (name == QLatin1String("--link") || name == QLatin1String("--state") ||
                    name == QLatin1String("--family") || name == QLatin1String("--device")) {
             const auto text = value();
@@ -88,8 +121,11 @@ Expected<SimOptions> parseSimOptions(const QStringList& arguments) {
             return bad(QStringLiteral("unknown option"));
         }
     }
-    if (options.family != QLatin1String("block"))
-        return Failure{QStringLiteral("--family: only the block family is simulated")};
+    if (options.family && *options.family != QLatin1String("block") &&
+        *options.family != QLatin1String("hex"))
+        return Failure{QStringLiteral("--family: block or hex")};
+    if (options.wear && (options.wearUntil || options.wearLive))
+        return Failure{QStringLiteral("--wear and --wear-until exclude each other")};
     if (options.blocks < 30 || options.blocks > 65535)
         return Failure{QStringLiteral("--blocks: 30 to 65535")};
     static const QRegularExpression deviceForm(QStringLiteral("^[A-Z][0-9]{4}$"));

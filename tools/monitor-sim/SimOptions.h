@@ -1,9 +1,11 @@
 #pragma once
 
+#include "device/records/MinuteStamp.h"
 #include "frame/Expected.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <set>
 
 namespace diurna::sim {
@@ -12,15 +14,22 @@ namespace diurna::sim {
 struct SimOptions {
     QString link;  // where the symlink to the pseudo-terminal goes; empty: no line
     QString state; // the memory file; empty: memory lives only for this run
-    QString family = QStringLiteral("block");
-    int blocks = 300; // size of memory "F" of a new memory
+    // "block" or "hex"; for a new memory (block when not given), a loaded one keeps its own.
+    std::optional<QString> family;
+    int blocks = 300; // size of memory "F" of a new block-family memory
     QString deviceNumber = QStringLiteral("A1234");
     bool wear = false; // fill the programmed plan with measurements first
+    // Wear only up to this time; with wearLive, up to the monitor's clock at every wake-up.
+    std::optional<MinuteStamp> wearUntil;
+    bool wearLive = false;
     unsigned seed = 1;
-    std::set<int> badChecksumAnswers; // 1-based numbers of block answers sent with a bad sum
+    std::set<int> badChecksumAnswers; // 1-based numbers of answers sent with a bad sum
     std::set<int> dropByteAnswers;    // ... sent one byte short
     bool noise = false;               // garbage before the handshake answer
-    bool badMemory = false;           // the memory test fails
+    bool badMemory = false;           // block family: the memory test fails
+    bool refuseCommandMode = false;   // hex family: "CM" is refused
+    bool lowerCase = false;           // hex family: answers in lower-case hex digits
+    std::optional<int> failingPage;   // hex family: a page of memory N that never crosses
     int baudThrottle = 0;             // 0: as fast as the pseudo-terminal goes
     bool help = false;
 };

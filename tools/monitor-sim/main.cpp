@@ -2,8 +2,9 @@
 // the demonstration mode.
 
 #include "BlockMonitor.h"
-#include "BlockWear.h"
+#include "HexMonitor.h"
 #include "MonitorState.h"
+#include "MonitorWear.h"
 #include "PseudoTerminal.h"
 #include "SimOptions.h"
 #include "SymbolicLink.h"
@@ -51,9 +52,37 @@ void complain(const QString& text) {
 }
 
 Expected<MonitorState> loadOrCreate(const SimOptions& options) {
-    if (!options.state.isEmpty() && QFileInfo::exists(options.state))
-        return MonitorState::load(options.state);
+    if (!options.state.isEmpty() && QFileInfo::exists(options.state)) {
+        auto loaded = MonitorState::load(options.state);
+        if (loaded && options.family && *options.family != loaded->family)
+            return Failure{QStringLiteral("%1 holds a %2-family monitor, not a %3-family one")
+                               .arg(options.state, loaded->family, *options.family)};
+        return loaded;
+    }
+    if (options.family == QLatin1String("hex"))
+        return freshHexMonitorState();
     return MonitorState::fresh(options.blocks, options.deviceNumber.toLatin1());
+}
+
+// Options that only one family knows are refused for the other.
+Outcome checkFamilyOptions(const SimOptions& options, const MonitorState& state) {
+    const bool hex = state.family == QLatin1String("hex");
+    if (hex && options.badMemory)
+        return Failure{QStringLiteral("--bad-memory: a hex-family monitor has no memory test")};
+    if (!hex && (options.refuseCommandMode || options.lowerCase || options.failingPage))
+        return Failure{QStringLiteral(
+            "--refuse-command-mode, --lower-case and --failing-page are for the hex family")};
+    return succeeded();
+}
+
+std::unique_ptr<SimulatedMonitor> monitorFor(const SimOptions& options, MonitorState& state) {
+    if (state.family == QLatin1String("hex"))
+        return std::make_unique<HexMonitor>(
+            state, HexFaults{options.badChecksumAnswers, options.dropByteAnswers, options.noise,
+                             options.refuseCommandMode, options.lowerCase, options.failingPage});
+    return std::make_unique<BlockMonitor>(state, BlockFaults{options.badChecksumAnswers,
+                                                             options.dropByteAnswers, options.noise,
+                                                             options.badMemory});
 }
 
 void saveIfChanged(MonitorState& state, const QString& path) {
@@ -76,8 +105,14 @@ int serve(const SimOptions& options, MonitorState& state) {
         complain(link.error());
         return 1;
     }
-    BlockMonitor monitor(state, {options.badChecksumAnswers, options.dropByteAnswers, options.noise,
-                                 options.badMemory});
+    std::unique_ptr<SimulatedMonitor> monitor = monitorFor(options, state);
+    if (options.wearLive) {
+        // Worn in the meantime: what has passed on the monitor's clock is measured. A monitor
+        // not programmed yet has nothing to measure.
+        monitor->onWakeUp = [&state, seed = options.seed] {
+            (void)wearMemory(state, seed, state.clockStamp());
+        };
+    }
     WirePacer pacer(options.baudThrottle);
     std::printf("ready %s\n", options.link.toLocal8Bit().constData());
     std::fflush(stdout);
@@ -98,7 +133,7 @@ int serve(const SimOptions& options, MonitorState& state) {
                 for (ssize_t i = 0; i < n; ++i) {
                     pacer.received(arrival);
                     out.clear();
-                    monitor.receive(buffer[i], nowMs(), out);
+                    monitor->receive(buffer[i], nowMs(), out);
                     pacer.send(fd, out);
                 }
                 continue;
@@ -108,7 +143,7 @@ int serve(const SimOptions& options, MonitorState& state) {
             // Nobody holds the computer's end: between two transfers, or before the first.
             if (lineOpen) {
                 lineOpen = false;
-                monitor.lineClosed();
+                monitor->lineClosed();
                 saveIfChanged(state, options.state);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -133,7 +168,8 @@ int main(int argc, char** argv) {
         std::printf("usage: %s\n", simUsage().toLocal8Bit().constData());
         return 0;
     }
-    if (options->link.isEmpty() && !options->wear) {
+    const bool wearNow = options->wear || options->wearUntil || options->wearLive;
+    if (options->link.isEmpty() && !wearNow) {
         complain(QStringLiteral("nothing to do: give --link PATH, --wear, or both"));
         return 2;
     }
@@ -142,8 +178,16 @@ int main(int argc, char** argv) {
         complain(state.error());
         return 1;
     }
-    if (options->wear) {
-        auto worn = wearBlockMemory(*state, options->seed);
+    if (auto checked = checkFamilyOptions(*options, *state); !checked) {
+        complain(checked.error());
+        return 2;
+    }
+    // Serving with "--wear-until now" wears at every wake-up instead.
+    if (wearNow && !(options->wearLive && !options->link.isEmpty())) {
+        const std::optional<MinuteStamp> until =
+            options->wearLive ? std::optional<MinuteStamp>(state->clockStamp())
+                              : options->wearUntil;
+        auto worn = wearMemory(*state, options->seed, until);
         if (!worn) {
             complain(worn.error());
             return 1;

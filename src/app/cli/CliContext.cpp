@@ -4,6 +4,13 @@
 
 namespace diurna::cli {
 
+Expected<Configuration> CliContext::configuration() const {
+    auto folder = home();
+    if (!folder)
+        return Failure{folder.error()};
+    return Configuration::load(*folder);
+}
+
 void printLine(const QString& text) {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);

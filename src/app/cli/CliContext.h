@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/Configuration.h"
 #include "frame/Expected.h"
 #include "frame/HomeFolder.h"
 
@@ -18,6 +19,8 @@ struct CliContext {
 
     // The home folder, created and seeded on first use.
     Expected<HomeFolder> home() const { return openHomeFolder(homeArgument); }
+    // The home folder's configuration (the folder seeded first when needed).
+    Expected<Configuration> configuration() const;
 };
 
 void printLine(const QString& text); // stdout, UTF-8

@@ -12,10 +12,7 @@ int runConfig(CliContext& context) {
     const bool set = a.size() == 4 && a[0] == QLatin1String("set");
     if (!get && !set)
         return usage(usageText);
-    auto home = context.home();
-    if (!home)
-        return fail(home.error());
-    auto configuration = Configuration::load(*home);
+    auto configuration = context.configuration();
     if (!configuration)
         return fail(configuration.error());
     if (get) {

@@ -8,13 +8,10 @@ namespace diurna::cli {
 int runDb(CliContext& context) {
     if (context.args != QStringList{QStringLiteral("init")})
         return usage(QStringLiteral("diurna-cli [--home DIR] db init"));
-    auto home = context.home();
-    if (!home)
-        return fail(home.error());
-    auto configuration = Configuration::load(*home);
+    auto configuration = context.configuration();
     if (!configuration)
         return fail(configuration.error());
-    auto database = TDMVesp::open(*home, loadProgramSettings(*configuration));
+    auto database = TDMVesp::open(configuration->home(), loadProgramSettings(*configuration));
     if (!database)
         return fail(database.error());
     printLine((*database)->location().describe());

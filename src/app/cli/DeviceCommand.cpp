@@ -1,7 +1,7 @@
 #include "app/cli/Commands.h"
 #include "app/cli/PlanArguments.h"
 #include "device/CancelFlag.h"
-#include "device/DeviceOperations.h"
+#include "device/DeviceTransfer.h"
 #include "device/MonitorConnector.h"
 #include "device/PortPath.h"
 #include "device/SerialLinkOpener.h"
@@ -23,10 +23,14 @@ namespace {
 const char* kDeviceUsage =
     "diurna-cli [--home DIR] device identify [PORT]\n"
     "       diurna-cli [--home DIR] device program [PORT] [PLAN --exam-key K] [--set-clock]\n"
+    "                  [MONITOR SETTINGS]\n"
     "       diurna-cli [--home DIR] device download [PORT]\n"
     "PORT: --port N (1-30, through [DEVICE] PortPattern) or --port-path FILE;\n"
     "      without either the configured [DEVICE] COM and the port search.\n"
     "Without PLAN, program sends the settings only (the clock with --set-clock).\n"
+    "MONITOR SETTINGS (hex family): --cuff 0-3 (normal, large, child, baby; default 1)\n"
+    "      --initial-pressure MMHG (fixed first inflation; default the previous reading + 35)\n"
+    "      --repeat-failed --pressure-limit 130-300 (default 170) --inflation-check\n"
     "PLAN: ";
 
 CancelFlag interruptFlag;
@@ -91,8 +95,10 @@ class DeviceSession {
         return connectMonitor(settings_, target, opener_, clock_, interruptFlag, events_);
     }
 
-    TransferContext context(ConnectedLink& connected) {
-        return TransferContext{*connected.link, clock_, interruptFlag, events_};
+    TransferResult transfer(const TransferRequest& request) {
+        const PortSearch search = PortSearch::fromSettings(
+            settings_, [this](const QString& failure) { events_.systemError(failure); });
+        return runDeviceTransfer(search, request, opener_, clock_, interruptFlag, events_);
     }
 
   private:
@@ -101,6 +107,42 @@ class DeviceSession {
     SteadyLinkClock clock_;
     StderrEvents events_;
 };
+
+// "--name N" with N in low..high; nothing when absent.
+Expected<std::optional<int>> takeNumber(QStringList& args, const QString& name, int low, int high) {
+    const auto text = takeOption(args, name);
+    if (!text)
+        return std::optional<int>();
+    bool ok = false;
+    const int value = text->toInt(&ok);
+    if (!ok || value < low || value > high)
+        return Failure{
+            QStringLiteral("%1 takes a number from %2 to %3").arg(name).arg(low).arg(high)};
+    return std::optional<int>(value);
+}
+
+Expected<MonitorSettings> takeMonitorSettings(QStringList& args) {
+    MonitorSettings settings;
+    const auto cuff = takeNumber(args, QStringLiteral("--cuff"), 0, 3);
+    if (!cuff)
+        return Failure{cuff.error()};
+    const auto pressure = takeNumber(args, QStringLiteral("--initial-pressure"), 1, 255);
+    if (!pressure)
+        return Failure{pressure.error()};
+    const auto limit =
+        takeNumber(args, QStringLiteral("--pressure-limit"), MonitorSettings::kLowestPressureLimit,
+                   MonitorSettings::kHighestPressureLimit);
+    if (!limit)
+        return Failure{limit.error()};
+    if (cuff->has_value())
+        settings.cuffType = static_cast<uint8_t>(**cuff);
+    if (pressure->has_value())
+        settings.fixedInitialPressure = static_cast<uint8_t>(**pressure);
+    settings.pressureLimit = limit->value_or(MonitorSettings::kDefaultPressureLimit);
+    settings.repeatFailed = takeFlag(args, QStringLiteral("--repeat-failed"));
+    settings.inflationCheck = takeFlag(args, QStringLiteral("--inflation-check"));
+    return settings;
+}
 
 QJsonObject identificationJson(const IdentificationRecord& identification) {
     return {{QStringLiteral("deviceNumber"), QString::fromLatin1(identification.deviceNumber)},
@@ -137,14 +179,6 @@ QJsonObject recordJson(const MeasurementRecord& record) {
             {QStringLiteral("letter"), QString(QLatin1Char(eventLetter(record)))}};
 }
 
-QString failureLine(DeviceOutcome outcome, const QString& detail) {
-    QString line =
-        describeOutcome(outcome) + QStringLiteral(" (outcome %1)").arg(outcomeCode(outcome));
-    if (!detail.isEmpty())
-        line += QStringLiteral(": ") + detail;
-    return line;
-}
-
 int identify(DeviceSession& session, const MonitorTarget& target) {
     auto connected = session.connect(target);
     if (!connected)
@@ -155,36 +189,31 @@ int identify(DeviceSession& session, const MonitorTarget& target) {
 }
 
 int program(DeviceSession& session, const MonitorTarget& target, ProgramRequest request) {
-    auto connected = session.connect(target);
-    if (!connected)
-        return fail(describeOutcome(DeviceOutcome::NoMonitor));
-    TransferContext context = session.context(*connected);
-    const ProgramResult result = programMonitor(context, connected->kind, request);
-    connected->link->close();
+    const TransferResult result =
+        session.transfer(TransferRequest::programming(std::move(request), target));
+    if (!result.family)
+        return fail(describeOutcome(result.outcome));
     printLine(QStringLiteral("%1 %2")
-                  .arg(outcomeCode(result.outcome))
-                  .arg(QString::fromLatin1(result.identification.deviceNumber)));
+                  .arg(result.code())
+                  .arg(QString::fromLatin1(result.program.identification.deviceNumber)));
     if (!result.succeeded())
-        return fail(failureLine(result.outcome, result.detail));
+        return fail(result.failureText());
     return kExitDone;
 }
 
 int download(DeviceSession& session, const MonitorTarget& target) {
-    auto connected = session.connect(target);
-    if (!connected)
-        return fail(describeOutcome(DeviceOutcome::NoMonitor));
-    TransferContext context = session.context(*connected);
-    const DownloadResult result = downloadMonitor(context, connected->kind, DownloadRequest{});
-    connected->link->close();
+    const TransferResult result = session.transfer(TransferRequest::downloading({}, target));
+    if (!result.family)
+        return fail(describeOutcome(result.outcome));
     if (!result.succeeded())
-        return fail(failureLine(result.outcome, result.detail));
+        return fail(result.failureText());
     QJsonArray records;
-    for (const MeasurementRecord& record : result.records)
+    for (const MeasurementRecord& record : result.download.records)
         records.append(recordJson(record));
     const QJsonObject document{
-        {QStringLiteral("family"), QString::fromLatin1(answerText(connected->kind))},
-        {QStringLiteral("identification"), identificationJson(result.identification)},
-        {QStringLiteral("exam"), examJson(result.exam)},
+        {QStringLiteral("family"), QString::fromLatin1(answerText(*result.family))},
+        {QStringLiteral("identification"), identificationJson(result.download.identification)},
+        {QStringLiteral("exam"), examJson(result.download.exam)},
         {QStringLiteral("records"), records}};
     printLine(QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented)).trimmed());
     return kExitDone;
@@ -208,6 +237,10 @@ int runDevice(CliContext& context) {
             return usage(plan.error());
         const auto examKey = takeOption(args, QStringLiteral("--exam-key"));
         request.setClock = takeFlag(args, QStringLiteral("--set-clock"));
+        auto settings = takeMonitorSettings(args);
+        if (!settings)
+            return usage(settings.error());
+        request.monitorSettings = *settings;
         if (*plan) {
             bool ok = false;
             const int key = examKey ? examKey->toInt(&ok) : 0;
@@ -227,10 +260,7 @@ int runDevice(CliContext& context) {
     if (!args.isEmpty())
         return deviceUsage();
 
-    auto home = context.home();
-    if (!home)
-        return fail(home.error());
-    auto configuration = Configuration::load(*home);
+    auto configuration = context.configuration();
     if (!configuration)
         return fail(configuration.error());
     DeviceSession session{Settings(std::move(*configuration))};

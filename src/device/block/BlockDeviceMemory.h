@@ -3,6 +3,7 @@
 #include "device/block/BlockFrame.h"
 #include "device/records/DeviceDateTime.h"
 #include "device/records/MinuteStamp.h"
+#include "device/records/MonitorClock.h"
 
 #include <QByteArray>
 
@@ -24,10 +25,6 @@ QByteArray deviceNumberOf(const BlockData& deviceBlock);
 // and second, in BCD.
 BlockData withClock(BlockData statusBlock, const DeviceDateTime& time);
 
-struct MonitorClock {
-    MinuteStamp stamp = 0;
-    int seconds = 0;
-};
 // The monitor's clock, its year completed from `yearNearby` (the clock keeps only two bits).
 MonitorClock clockOf(const BlockData& statusBlock, int yearNearby);
 

@@ -1,0 +1,12 @@
+#include "device/ui/TransferPorts.h"
+
+#include "device/SerialLinkOpener.h"
+#include "device/SteadyLinkClock.h"
+
+namespace diurna {
+
+TransferPorts TransferPorts::serial() {
+    return {std::make_shared<SerialLinkOpener>(), std::make_shared<SteadyLinkClock>()};
+}
+
+} // namespace diurna

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "MonitorState.h"
+#include "device/records/MinuteStamp.h"
+#include "frame/Expected.h"
+
+#include <optional>
+
+namespace diurna::sim {
+
+// Wears the monitor of the state's family (block or hex); see wearBlockMemory and wearHexMemory.
+Expected<int> wearMemory(MonitorState& state, unsigned seed,
+                         std::optional<MinuteStamp> until = std::nullopt);
+
+} // namespace diurna::sim
