@@ -3,6 +3,7 @@
 #include "database/DataModule.h"
 #include "database/input/ListCaption.h"
 #include "database/input/ShortenedText.h"
+#include "database/records/PatientRecords.h"
 #include "database/records/PhysicianRecords.h"
 #include "database/ui/DesignText.h"
 #include "database/ui/Torvosadatok.h"
@@ -212,9 +213,7 @@ void Torvosvalasztas::allocatePatients() {
         return;
     }
     // The current physician takes over patients; none of them is selected meanwhile.
-    CurrentSelection selection = data_.selection();
-    selection.betegAz = -1;
-    data_.postSelection(selection);
+    selectPatient(data_, -1);
     if (allocate_)
         allocate_();
     load();
