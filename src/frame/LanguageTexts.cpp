@@ -30,7 +30,12 @@ Expected<LanguageTexts> LanguageTexts::load(const QString& path) {
     if (!scrambled)
         return Failure{QString::fromLatin1(kDriverError)};
     const QString name = QFileInfo(path).fileName();
-    return fromRecords(xorBytes(*scrambled, build::kLanguageKey), codePageForLanguageFile(name));
+    LanguageTexts texts =
+        fromRecords(xorBytes(*scrambled, build::kLanguageKey), codePageForLanguageFile(name));
+    // A file without a single text (empty, or a lone byte) is no language file at all.
+    if (texts.count() == 0)
+        return Failure{QString::fromLatin1(kDriverError)};
+    return texts;
 }
 
 QString LanguageTexts::message(int number) const {

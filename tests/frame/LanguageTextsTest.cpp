@@ -70,10 +70,18 @@ TEST(LanguageTexts, SourceErrorsAreReported) {
     EXPECT_FALSE(compileLanguageSource("1\t" + QByteArray(256, 'a') + "\n", "CP1252"));
 }
 
-TEST(LanguageTexts, UnreadableFileGivesTheDriverError) {
-    auto texts = LanguageTexts::load(QStringLiteral("/nonexistent/Eng.msg"));
-    ASSERT_FALSE(texts);
-    EXPECT_EQ(texts.error(), QString::fromLatin1(LanguageTexts::kDriverError));
+TEST(LanguageTexts, UnreadableOrEmptyFileGivesTheDriverError) {
+    QTemporaryDir dir;
+    const QString empty = dir.filePath(QStringLiteral("Empty.msg"));
+    const QString loneByte = dir.filePath(QStringLiteral("Lone.msg"));
+    ASSERT_TRUE(writeFileAtomically(empty, QByteArray()));
+    ASSERT_TRUE(writeFileAtomically(loneByte, QByteArray(1, '\x07')));
+    for (const QString& path :
+         {QStringLiteral("/nonexistent/Eng.msg"), dir.path(), empty, loneByte}) {
+        auto texts = LanguageTexts::load(path);
+        ASSERT_FALSE(texts) << path.toStdString();
+        EXPECT_EQ(texts.error(), QString::fromLatin1(LanguageTexts::kDriverError));
+    }
 }
 
 TEST(LanguageTexts, FittingCutsToTheDesignCaptionWithAnEllipsis) {
