@@ -49,6 +49,11 @@ bool Configuration::contains(const QString& section, const QString& key) const {
 }
 
 Outcome Configuration::write(const QString& section, const QString& key, const QString& value) {
+    // While the program runs Init.tin is the live copy: service staff edit it by hand and
+    // diurna-cli writes into it. Build on what it holds now, or the next write would put an old
+    // copy back over their changes. A hand edit that broke the file is not taken in.
+    if (QFileInfo::exists(home_.initTin()))
+        (void)reloadPlain();
     document_.setValue(section, key, value);
     return store();
 }

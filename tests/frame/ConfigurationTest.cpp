@@ -113,6 +113,35 @@ TEST(Configuration, SessionLaysOutPlainFileAndFoldsHandEditsBackAtTheEnd) {
     EXPECT_EQ(loaded(t.home()).integer(QStringLiteral("DEVICE"), QStringLiteral("COM")), 11);
 }
 
+TEST(Configuration, WriteDuringTheRunKeepsHandEditsAndOtherWritersOfThePlainFile) {
+    test::TestHome t;
+    auto running = loaded(t.home());
+    ASSERT_TRUE(running.beginSession());
+    ASSERT_TRUE(running.write(QStringLiteral("DEVICE"), QStringLiteral("COM"), 9));
+    QByteArray plain = *readWholeFile(t.home().initTin());
+    plain.replace("COM=9", "COM=11");
+    ASSERT_TRUE(writeFileAtomically(t.home().initTin(), plain));
+
+    // diurna-cli writes while the program runs, then the program writes a key of its own.
+    auto commandLine = loaded(t.home());
+    ASSERT_TRUE(commandLine.write(QStringLiteral("EMAIL"), QStringLiteral("SMTP"),
+                                  QStringLiteral("mail.example.org")));
+    ASSERT_TRUE(
+        running.write(QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Kept")));
+
+    for (const Configuration& c : {loaded(t.home()), running}) {
+        EXPECT_EQ(c.integer(QStringLiteral("DEVICE"), QStringLiteral("COM")), 11);
+        EXPECT_EQ(c.text(QStringLiteral("EMAIL"), QStringLiteral("SMTP")),
+                  QStringLiteral("mail.example.org"));
+        EXPECT_EQ(c.text(QStringLiteral("ID"), QStringLiteral("Name")), QStringLiteral("Kept"));
+    }
+    ASSERT_TRUE(running.endSession());
+    const Configuration ended = loaded(t.home());
+    EXPECT_EQ(ended.integer(QStringLiteral("DEVICE"), QStringLiteral("COM")), 11);
+    EXPECT_EQ(ended.text(QStringLiteral("EMAIL"), QStringLiteral("SMTP")),
+              QStringLiteral("mail.example.org"));
+}
+
 TEST(Configuration, HandEditThatBreaksTheFileDoesNotReplaceTheGoodCopy) {
     test::TestHome t;
     auto c = loaded(t.home());
