@@ -82,10 +82,9 @@ void TDMVesp::prepare(const QString& language) {
         sql_->executeDirect(QString::fromLatin1(kSchemaLockStatement));
     SchemaInstaller(*sql_).ensureSchema();
     ensureSelectionRow();
-    if (!language.isEmpty()) {
-        sql_->execute(QStringLiteral("UPDATE Temp SET Last_Language_Drv = :l WHERE Munkahely = :w"),
-                      {{QStringLiteral("l"), language}, {QStringLiteral("w"), workstation_}});
-    }
+    // The configured language always wins, an empty one included: that starts in English.
+    sql_->execute(QStringLiteral("UPDATE Temp SET Last_Language_Drv = :l WHERE Munkahely = :w"),
+                  {{QStringLiteral("l"), language}, {QStringLiteral("w"), workstation_}});
     scope.commit();
 }
 

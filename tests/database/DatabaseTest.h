@@ -23,7 +23,8 @@ class DatabaseTest : public testing::TestWithParam<Backend> {
     // Settings that reach this test's database, with that language file configured.
     ProgramSettings settings(const QString& language = QString()) const;
     // Opens the module on this test's database; fails the test when it cannot.
-    std::unique_ptr<TDMVesp> openModule(const QString& language = QString()) const;
+    // The language as a seeded configuration names it, unless a test says otherwise.
+    std::unique_ptr<TDMVesp> openModule(const QString& language = QStringLiteral("Eng.msg")) const;
     // Closes and opens again, as the next program start would.
     void reopen();
 

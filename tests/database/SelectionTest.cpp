@@ -17,25 +17,25 @@ class SelectionTest : public DatabaseTest {
 TEST_P(SelectionTest, SurvivesTheNextStart) {
     const int physician = addPerson("VizsOrv", QStringLiteral("Szabó"), QStringLiteral("Éva"));
     const int patient = addPerson("Beteg", QStringLiteral("Horváth"), QStringLiteral("Gábor"));
-    db().postSelection({physician, patient, QStringLiteral("D"), QStringLiteral("Hun.msg")});
+    db().postSelection({physician, patient, QStringLiteral("D"), QStringLiteral("Eng.msg")});
     reopen();
     const CurrentSelection selection = db().selection();
     EXPECT_EQ(selection, (CurrentSelection{physician, patient, QStringLiteral("D"),
-                                           QStringLiteral("Hun.msg")}));
+                                           QStringLiteral("Eng.msg")}));
     EXPECT_EQ(db().physicianName(selection.vizsOrvAz)->familyName, QStringLiteral("Szabó"));
     EXPECT_EQ(db().patientName(selection.betegAz)->firstName, QStringLiteral("Gábor"));
     EXPECT_FALSE(db().physicianName(-1));
     EXPECT_FALSE(db().patientName(patient + 100));
 }
 
-TEST_P(SelectionTest, TheConfiguredLanguageIsStoredAtStartAndAnEmptyOneKeepsTheStoredOne) {
+TEST_P(SelectionTest, TheConfiguredLanguageIsStoredAtStartEvenWhenEmpty) {
     auto withCzech = openModule(QStringLiteral("Cze.msg"));
     ASSERT_TRUE(withCzech);
     EXPECT_EQ(withCzech->selection().lastLanguageDrv, QStringLiteral("Cze.msg"));
     withCzech.reset();
-    auto withoutLanguage = openModule();
+    auto withoutLanguage = openModule(QString());
     ASSERT_TRUE(withoutLanguage);
-    EXPECT_EQ(withoutLanguage->selection().lastLanguageDrv, QStringLiteral("Cze.msg"));
+    EXPECT_EQ(withoutLanguage->selection().lastLanguageDrv, QString());
 }
 
 TEST_P(SelectionTest, AnnouncesOnlyAChangedPhysicianOrPatientOnceStored) {
