@@ -11,7 +11,6 @@ namespace {
 // A command left half-sent this long is forgotten.
 constexpr int64_t kCommandIdleMs = 1000;
 constexpr int kMemoryTestBlock = 3;
-constexpr std::string_view kWakeUpTail = "TOOOOV";
 constexpr std::string_view kAnswer = "HEVS";
 // What the monitor says after its name; the computer reads and drops it.
 constexpr std::string_view kTrailing = "\r\nVS2\r\n";
@@ -37,13 +36,7 @@ BlockMonitor::BlockMonitor(MonitorState& state, BlockFaults faults)
 void BlockMonitor::lineClosed() {
     phase_ = Phase::Asleep;
     frame_.clear();
-    recent_ = {};
-}
-
-bool BlockMonitor::wakeUpSeen(uint8_t byte) {
-    std::rotate(recent_.begin(), recent_.begin() + 1, recent_.end());
-    recent_.back() = byte;
-    return std::equal(recent_.begin(), recent_.end(), kWakeUpTail.begin());
+    wakeUp_.forget();
 }
 
 void BlockMonitor::answerHandshake(std::vector<uint8_t>& out) {
@@ -63,7 +56,7 @@ void BlockMonitor::receive(uint8_t byte, int64_t nowMs, std::vector<uint8_t>& ou
         phase_ = Phase::Command;
     }
     lastByteMs_ = nowMs;
-    const bool wakeUp = wakeUpSeen(byte);
+    const bool wakeUp = wakeUp_.hear(byte);
     if (phase_ == Phase::Asleep) {
         if (wakeUp)
             answerHandshake(out);
@@ -86,7 +79,7 @@ void BlockMonitor::receive(uint8_t byte, int64_t nowMs, std::vector<uint8_t>& ou
     else if (phase_ == Phase::Data && frame_.size() == 4 + 17)
         writeBlock(out);
     if (frame_.empty())
-        recent_ = {};
+        wakeUp_.forget();
 }
 
 void BlockMonitor::command(std::vector<uint8_t>& out) {

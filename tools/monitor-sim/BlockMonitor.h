@@ -2,6 +2,7 @@
 
 #include "MonitorState.h"
 #include "SimulatedMonitor.h"
+#include "WakeUpListener.h"
 
 #include <array>
 #include <set>
@@ -27,7 +28,6 @@ class BlockMonitor : public SimulatedMonitor {
 
   private:
     enum class Phase { Asleep, Command, Data };
-    bool wakeUpSeen(uint8_t byte);
     void answerHandshake(std::vector<uint8_t>& out);
     void command(std::vector<uint8_t>& out);
     void readBlock(char memory, int block, std::vector<uint8_t>& out);
@@ -37,7 +37,7 @@ class BlockMonitor : public SimulatedMonitor {
     MonitorState& state_;
     BlockFaults faults_;
     Phase phase_ = Phase::Asleep;
-    std::array<uint8_t, 6> recent_{};
+    WakeUpListener wakeUp_;
     std::vector<uint8_t> frame_;
     int64_t lastByteMs_ = 0;
     int answers_ = 0;

@@ -15,7 +15,6 @@ constexpr size_t kReadLength = 4;
 constexpr size_t kWriteLength = 38;
 // A command left half-sent this long is forgotten.
 constexpr int64_t kCommandIdleMs = 1000;
-constexpr std::string_view kWakeUpTail = "TOOOOV";
 constexpr std::string_view kAnswer = "HESD";
 // What the monitor says after its name; the computer reads and drops it.
 constexpr std::string_view kTrailing = "\r\nSD2\r\n";
@@ -66,13 +65,7 @@ void HexMonitor::lineClosed() {
     awake_ = false;
     commandMode_ = false;
     pending_.clear();
-    recent_ = {};
-}
-
-bool HexMonitor::wakeUpSeen(uint8_t byte) {
-    std::rotate(recent_.begin(), recent_.begin() + 1, recent_.end());
-    recent_.back() = byte;
-    return std::equal(recent_.begin(), recent_.end(), kWakeUpTail.begin());
+    wakeUp_.forget();
 }
 
 void HexMonitor::answerHandshake(std::vector<uint8_t>& out) {
@@ -96,7 +89,7 @@ void HexMonitor::receive(uint8_t byte, int64_t nowMs, std::vector<uint8_t>& out)
     if (!pending_.empty() && nowMs - lastByteMs_ > kCommandIdleMs)
         pending_.clear();
     lastByteMs_ = nowMs;
-    if (wakeUpSeen(byte)) {
+    if (wakeUp_.hear(byte)) {
         answerHandshake(out);
         return;
     }

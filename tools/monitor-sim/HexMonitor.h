@@ -2,6 +2,7 @@
 
 #include "MonitorState.h"
 #include "SimulatedMonitor.h"
+#include "WakeUpListener.h"
 
 #include <array>
 #include <optional>
@@ -40,7 +41,6 @@ class HexMonitor : public SimulatedMonitor {
     bool inCommandMode() const { return commandMode_; }
 
   private:
-    bool wakeUpSeen(uint8_t byte);
     void answerHandshake(std::vector<uint8_t>& out);
     void command(std::vector<uint8_t>& out);
     void readPage(std::vector<uint8_t>& out);
@@ -52,7 +52,7 @@ class HexMonitor : public SimulatedMonitor {
     HexFaults faults_;
     bool awake_ = false;
     bool commandMode_ = false;
-    std::array<uint8_t, 6> recent_{};
+    WakeUpListener wakeUp_;
     std::string pending_;
     int64_t lastByteMs_ = 0;
     int answers_ = 0;
