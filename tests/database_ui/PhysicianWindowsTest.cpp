@@ -167,6 +167,20 @@ class PhysicianWindowsTest : public QObject {
         QCOMPARE(list.result(), int(QDialog::Accepted));
     }
 
+    void withNoPhysicianCurrentOkChoosesTheFirstLine() {
+        ClinicFixture f;
+        f.addPhysician(QStringLiteral("Zöld"));
+        const int arany = f.addPhysician(QStringLiteral("Arany"));
+        f.select(-1, -1);
+        Torvosvalasztas& list = f.windows.physicians();
+        list.begin();
+        list.show();
+        QVERIFY(list.list()->currentItem()->isSelected());
+        click(&list, "btnOK");
+        QCOMPARE(f.data->selection().vizsOrvAz, arany);
+        QCOMPARE(list.result(), int(QDialog::Accepted));
+    }
+
     void deletingTheCurrentPhysicianSelectsTheFirstRemaining() {
         ClinicFixture f;
         const int zold =

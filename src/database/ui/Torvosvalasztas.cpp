@@ -74,7 +74,7 @@ Torvosvalasztas::Torvosvalasztas(Session& session, TDMVesp& dataModule, Torvosad
         n.button->setAutoDefault(false);
     }
     btnOK_->setDefault(true);
-    connect(btnOK_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnOK_, &QPushButton::clicked, this, &Torvosvalasztas::btnOKClick);
     connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnNew_, &QPushButton::clicked, this, &Torvosvalasztas::newPhysician);
     connect(btnEdit_, &QPushButton::clicked, this, &Torvosvalasztas::editPhysician);
@@ -142,6 +142,10 @@ void Torvosvalasztas::load() {
         if (row.key() == current)
             selected = item;
     }
+    // With no physician current the first line stands ready, visibly, for OK and Delete: the
+    // list's focus would otherwise make it current without showing it.
+    if (!selected)
+        selected = lbOrvos_->topLevelItem(0);
     if (selected) {
         lbOrvos_->setCurrentItem(selected);
         lbOrvos_->scrollToItem(selected);
@@ -164,6 +168,13 @@ void Torvosvalasztas::lbOrvosSelectionChanged() {
     if (loading_ || !lbOrvos_->currentItem())
         return;
     selectPhysician(data_, selectedKey());
+}
+
+void Torvosvalasztas::btnOKClick() {
+    // OK chooses the line it stands on, also when that was never clicked.
+    if (const int key = selectedKey(); key != -1)
+        selectPhysician(data_, key);
+    accept();
 }
 
 void Torvosvalasztas::lbOrvosDblClick(QTreeWidgetItem* item) {

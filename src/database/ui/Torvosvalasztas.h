@@ -48,6 +48,7 @@ class Torvosvalasztas : public QDialog {
     void load();
     void enableCommands(bool physiciansExist);
     void lbOrvosSelectionChanged();
+    void btnOKClick();
     void lbOrvosDblClick(QTreeWidgetItem* item);
     int selectedKey() const;
 
