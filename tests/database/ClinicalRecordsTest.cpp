@@ -14,13 +14,6 @@ namespace {
 
 class ClinicalRecordsTest : public DatabaseTest {
   protected:
-    Row post(const char* table, const ColumnValues& values) {
-        Row row = db().append(QString::fromLatin1(table));
-        for (const auto& [column, value] : values)
-            row.setValue(column, value);
-        db().post(row);
-        return row;
-    }
     int physician(const QString& family) {
         return post("VizsOrv", {{QStringLiteral("VezetekNev"), family},
                                 {QStringLiteral("KeresztNev"), QStringLiteral("Éva")},

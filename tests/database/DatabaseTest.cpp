@@ -34,6 +34,14 @@ std::unique_ptr<TDMVesp> DatabaseTest::openModule(const QString& language) const
     return std::move(*opened);
 }
 
+Row DatabaseTest::post(const char* table, const ColumnValues& values) {
+    Row row = db().append(QString::fromLatin1(table));
+    for (const auto& [column, value] : values)
+        row.setValue(column, value);
+    db().post(row);
+    return row;
+}
+
 void DatabaseTest::reopen() {
     db_.reset();
     db_ = openModule();

@@ -29,6 +29,8 @@ class DatabaseTest : public testing::TestWithParam<Backend> {
     void reopen();
 
     TDMVesp& db() { return *db_; }
+    // Appends and posts one row with these column values; the row comes back with its key.
+    Row post(const char* table, const ColumnValues& values);
     const TestHome& home() const { return home_; }
 
   private:

@@ -4,16 +4,7 @@
 namespace diurna::test {
 namespace {
 
-class NamedQueriesTest : public DatabaseTest {
-  protected:
-    Row post(const char* table, const ColumnValues& values) {
-        Row row = db().append(QString::fromLatin1(table));
-        for (const auto& [column, value] : values)
-            row.setValue(column, value);
-        db().post(row);
-        return row;
-    }
-};
+class NamedQueriesTest : public DatabaseTest {};
 
 TEST_P(NamedQueriesTest, MeasurementsOfAnExaminationForListSeriesAndEvents) {
     const QDateTime start(QDate(2025, 8, 20), QTime(21, 0));
