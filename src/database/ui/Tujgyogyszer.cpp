@@ -3,9 +3,9 @@
 #include "database/input/InputRefused.h"
 #include "database/input/MedicationInputRules.h"
 #include "database/records/MedicationRecords.h"
-#include "database/ui/DesignText.h"
 #include "database/ui/DrugNameEdit.h"
 #include "database/ui/InputRefusal.h"
+#include "database/ui/MedicationFields.h"
 #include "frame/Session.h"
 
 #include <QFormLayout>
@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace diurna {
@@ -32,19 +31,9 @@ Tujgyogyszer::Tujgyogyszer(Session& session, TDMVesp& dataModule, QWidget* paren
     setObjectName(QStringLiteral("Tujgyogyszer"));
     setWindowTitle(session.text(50, "Medication"));
     txtGyogysznev_->setObjectName(QStringLiteral("txtGyogysznev"));
-    txtHanyszor_->setObjectName(QStringLiteral("txtHanyszor"));
-    txtHanyszor_->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("\\d{0,%1}").arg(kTimesADayDigits)), this));
-    txtHanyszor_->setMaxLength(kTimesADayDigits);
-    txtHanyszor_->setMaximumWidth(60);
-    txtDozis_->setObjectName(QStringLiteral("txtDozis"));
-    txtDozis_->setMaxLength(kDoseLimit);
+    prepareDoseFields(txtHanyszor_, txtDozis_, QStringLiteral("\\d"));
 
-    auto* form = new QFormLayout;
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    form->addRow(designText(session, 468, "Drug name______"), txtGyogysznev_);
-    form->addRow(designText(session, 469, "Times a day_________"), txtHanyszor_);
-    form->addRow(designText(session, 470, "Dose___________"), txtDozis_);
+    auto* form = medicationForm(session, txtGyogysznev_, txtHanyszor_, txtDozis_);
 
     btnOK_->setObjectName(QStringLiteral("btnOK"));
     btnCancel_->setObjectName(QStringLiteral("btnCancel"));
