@@ -22,8 +22,8 @@ class SchemaInstaller {
     // Installs the schema into an empty database; checks any other and brings an older layout
     // of this program up to the current one.
     void ensureSchema();
-    // Reads only: throws unless the database holds this program's tables in a layout it can
-    // use; an empty database names the command that creates them.
+    // Reads only: throws unless the database holds this program's tables in the current
+    // layout; an empty or older database names the command that creates or upgrades them.
     void requireSchema();
     // The layout version stored in the database.
     int storedVersion();

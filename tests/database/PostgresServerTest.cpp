@@ -177,6 +177,28 @@ std::map<QString, QString> tableOwners(const ProgramSettings::Database& server) 
     return owners;
 }
 
+// Runs statements on the database as the test role; the first value of the last one's result.
+QVariant runStatements(const ProgramSettings::Database& server, const QStringList& statements) {
+    ConnectionHandle handle(QStringLiteral("QPSQL"));
+    QSqlDatabase& database = handle.database();
+    database.setHostName(server.host);
+    database.setPort(server.port);
+    database.setUserName(server.user);
+    database.setDatabaseName(server.name);
+    if (!database.open()) {
+        ADD_FAILURE() << database.lastError().text().toStdString();
+        return {};
+    }
+    QSqlQuery query(database);
+    for (const QString& statement : statements) {
+        if (!query.exec(statement)) {
+            ADD_FAILURE() << query.lastError().text().toStdString();
+            return {};
+        }
+    }
+    return query.next() ? query.value(0) : QVariant();
+}
+
 // The older way: the tables made by the first workstation's own login role.
 void installAsLoginRole(const ProgramSettings::Database& server) {
     DatabaseLocation location;
@@ -280,6 +302,39 @@ TEST_F(GroupRoleTest, DbInitHandsTheTablesOfAnOlderSetUpToTheGroup) {
     for (const auto& [table, owner] : tableOwners(database_->settings()))
         EXPECT_EQ(owner, testGroupRole()) << table.toStdString();
     bothWorkstationsWork();
+}
+
+TEST_F(GroupRoleTest, AnOlderLayoutOnTheServerWaitsForDbInitToUpgradeIt) {
+    TestHome admin;
+    ASSERT_TRUE(initializeDatabase(admin.home(), first()));
+    // The layout before workstation print queues.
+    QStringList older;
+    for (const char* table : {"VSVGprntemp", "VSKGprntemp", "VSHGprnTemp"})
+        older << QStringLiteral("ALTER TABLE %1 DROP COLUMN Munkahely").arg(QLatin1String(table));
+    older << QStringLiteral("UPDATE SchemaVersion SET Version = 1");
+    runStatements(database_->settings(), older);
+
+    TestHome home;
+    auto refused = TDMVesp::open(home.home(), second());
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.error().contains(QStringLiteral("older layout")))
+        << refused.error().toStdString();
+    EXPECT_TRUE(refused.error().contains(QStringLiteral("diurna-cli db init")));
+    // The workstation's login changed nothing: the upgrade is the administrator's.
+    EXPECT_EQ(runStatements(database_->settings(),
+                            {QStringLiteral("SELECT COUNT(*) FROM information_schema.columns "
+                                            "WHERE table_name = 'vsvgprntemp' AND column_name = "
+                                            "'munkahely'")})
+                  .toInt(),
+              0);
+
+    auto upgraded = initializeDatabase(admin.home(), first());
+    ASSERT_TRUE(upgraded) << upgraded.error().toStdString();
+    auto opened = TDMVesp::open(home.home(), second());
+    ASSERT_TRUE(opened) << opened.error().toStdString();
+    EXPECT_EQ((*opened)->scalar(QStringLiteral("SELECT MAX(Version) FROM SchemaVersion")).toInt(),
+              kSchemaVersion);
+    EXPECT_EQ((*opened)->count(u"VSVGprntemp"), 0);
 }
 
 TEST_F(GroupRoleTest, DbInitRefusesAMissingOrMalformedGroupRoleWithoutWriting) {
