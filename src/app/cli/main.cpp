@@ -28,7 +28,7 @@ const std::map<QString, std::function<int(CliContext&)>>& commands() {
         {QStringLiteral("stats"), runStats},     {QStringLiteral("encrypt"), runEncrypt},
         {QStringLiteral("decrypt"), runDecrypt}, {QStringLiteral("export"), runExport},
         {QStringLiteral("import"), runImport},   {QStringLiteral("risk"), runRisk},
-        {QStringLiteral("chart"), runChart},
+        {QStringLiteral("chart"), runChart},     {QStringLiteral("legacy-import"), runLegacyImport},
     };
     return table;
 }
