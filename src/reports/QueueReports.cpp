@@ -1,0 +1,23 @@
+#include "reports/QueueReports.h"
+
+#include "reports/CurveReport.h"
+
+namespace diurna {
+
+std::unique_ptr<ExaminationReport> queueReport(const Session& session,
+                                               const ViewedExamination& viewed,
+                                               const PrintQueues& queues, PrintQueueKind kind,
+                                               bool histogramNumbering) {
+    switch (kind) {
+    case PrintQueueKind::Curve:
+        return std::make_unique<CurveReport>(session, viewed, queues.curves);
+    case PrintQueueKind::Correlation:
+        return std::make_unique<CorrelationReport>(session, viewed, queues.correlations);
+    case PrintQueueKind::Histogram:
+        break;
+    }
+    return std::make_unique<HistogramReport>(session, viewed, queues.histograms,
+                                             histogramNumbering);
+}
+
+} // namespace diurna
