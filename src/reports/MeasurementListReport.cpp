@@ -20,7 +20,7 @@ const ReportFont kLegendFont{8};
 
 // Where each column starts and how wide it is.
 constexpr double kLeft[] = {0, 44, 100, 152, 204, 256, 308, 360, 484};
-constexpr double kWidth[] = {40, 52, 48, 48, 48, 48, 48, 120, 234};
+constexpr double kWidth[] = {40, 52, 44, 44, 44, 44, 44, 120, 234};
 // The separators stand before the Sys, MAP, HR, status and comment columns.
 constexpr int kSeparated[] = {2, 4, 6, 7, 8};
 // A comment is fitted into a design caption this long: 30 characters and "...".
@@ -98,8 +98,9 @@ bool MeasurementListReport::printEntry(ReportBand& band) {
             cells_[c]->colour = Qt::white;
             cells_[c]->rect.setHeight(kHeaderHeight - 2);
         }
-        // The date is wider than the number column; the time column beside it stays empty.
-        cells_[Number]->rect.setWidth(kWidth[Number] + kWidth[Time]);
+        // The date is wider than the number column: it runs on over the empty time column up
+        // to the Sys title, which stands at the right of its column.
+        cells_[Number]->rect.setWidth(kLeft[Sys] + 20);
     } else {
         band.height = index + 1 == entries.size() ? kLastRowHeight : kRowHeight;
         band.background = entry.awake ? QColor(Qt::white) : kSilver;
@@ -129,6 +130,8 @@ bool MeasurementListReport::printEntry(ReportBand& band) {
     }
     for (ReportLine* separator : separators_)
         separator->line.setP2(QPointF(separator->line.x2(), band.height + 1));
+    // The first separator would cross the date of a day's header.
+    separators_[0]->visible = !entry.dateHeader;
     return true;
 }
 

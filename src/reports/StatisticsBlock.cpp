@@ -16,7 +16,7 @@ constexpr double kCaptionWidth = 50;
 constexpr double kValueWidth = 56;
 constexpr double kUnitLeft = kCaptionWidth + 4 * kValueWidth + 8;
 constexpr double kUnitWidth = 50;
-constexpr double kIndexWidth = 100;
+constexpr double kIndexWidth = 125;
 constexpr double kIndexLeft = kUnitLeft + kUnitWidth;
 
 const char* const kQuantities[] = {"Sys", "Dia", "Map", "Dif", "Pul"};

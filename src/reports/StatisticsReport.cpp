@@ -10,14 +10,15 @@
 #include "reports/OpinionText.h"
 #include "reports/SegmentStatistics.h"
 
+#include <algorithm>
+
 namespace diurna {
 namespace {
 
 constexpr double kStatisticsChartHeight = 400;
-constexpr double kFindingsChartHeight = 280;
+constexpr double kFindingsChartHeight = 220;
 constexpr double kBlockGap = 4;
 constexpr double kSectionLine = 15;
-constexpr int kSectionRows = 7;
 constexpr double kBodyColumn = 120;
 const ReportFont kSectionTitleFont{10, true};
 const ReportFont kCaptionFont{9, true};
@@ -77,8 +78,8 @@ FindingsReport::FindingsReport(const Session& session, const ViewedExamination& 
     const double width = report_.bandWidth();
     ReportBand& band = report_.addBand(BandKind::Detail, 0);
     band.newPageBefore = true;
-    addSections(band);
-    const double statisticsTop = 8 + kSectionRows * kSectionLine + 8;
+    const int sectionRows = addSections(band);
+    const double statisticsTop = 8 + sectionRows * kSectionLine + 8;
     ReportLabel& statistics = band.addLabel(QRectF(0, statisticsTop, width, 18),
                                             session.text(199, "Statistics"), kSectionTitleFont);
     statistics.autoSize = false;
@@ -112,7 +113,7 @@ FindingsReport::Line FindingsReport::addLine(ReportBand& band, double left, int 
     return line;
 }
 
-void FindingsReport::addSections(ReportBand& band) {
+int FindingsReport::addSections(ReportBand& band) {
     const ExaminationDetails& details = viewed_.details();
     const Row& patient = details.patient;
     const Row& physician = details.physician;
@@ -134,7 +135,7 @@ void FindingsReport::addSections(ReportBand& band) {
     addLine(band, kBodyColumn, row, caption(41, "Weight_______"),
             weight.isEmpty() ? QString() : weight + QStringLiteral(" kg"));
     addLine(band, 2 * kBodyColumn, row++, QStringLiteral("BMI: "),
-            bodyMassIndexText(height, weight));
+            height.isEmpty() || weight.isEmpty() ? QString() : bodyMassIndexText(height, weight));
     addLine(band, 0, row++, caption(29, "ID number_______"), patient.text(u"Tajszam"));
     addLine(band, 0, row++,
             caption(33, "Postal code_____") + patient.text(u"Iranyszam") + QLatin1Char(' '),
@@ -142,7 +143,8 @@ void FindingsReport::addSections(ReportBand& band) {
     if (region)
         addLine(band, 0, row++, caption(32, "Region_______"), patient.text(u"Megye"));
     addLine(band, 0, row++, caption(36, "Address_______"), patient.text(u"Lakcim"));
-    addLine(band, 0, row, caption(34, "Telephone_______"), patient.text(u"Telefon"));
+    addLine(band, 0, row++, caption(34, "Telephone_______"), patient.text(u"Telefon"));
+    const int patientRows = row;
 
     row = 0;
     addLine(band, right, row++, caption(11, "Physician_______"), personText(physician));
@@ -153,7 +155,8 @@ void FindingsReport::addSections(ReportBand& band) {
     if (region)
         addLine(band, right, row++, caption(32, "Region_______"), physician.text(u"Megye"));
     addLine(band, right, row++, caption(36, "Address_______"), physician.text(u"Intezetcim"));
-    addLine(band, right, row, caption(34, "Telephone_______"), physician.text(u"Telefon"));
+    addLine(band, right, row++, caption(34, "Telephone_______"), physician.text(u"Telefon"));
+    return std::max(patientRows, row);
 }
 
 } // namespace diurna

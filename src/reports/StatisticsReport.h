@@ -57,7 +57,8 @@ class FindingsReport : public ExaminationReport {
         ReportLabel* caption;
         ReportLabel* text;
     };
-    void addSections(ReportBand& band);
+    // The patient's and the physician's particulars side by side; returns the lines they take.
+    int addSections(ReportBand& band);
     Line addLine(ReportBand& band, double left, int row, const QString& caption,
                  const QString& text);
 
