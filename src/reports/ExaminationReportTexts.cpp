@@ -35,8 +35,8 @@ ExaminationReportTexts ExaminationReportTexts::of(const Session& session,
     texts.max = QStringLiteral("Max");
     texts.min = QStringLiteral("Min");
     texts.sd = designText(session, 370, "SD______");
-    texts.dip = designText(session, 368, "Night dip________");
-    texts.pte = designText(session, 369, "Time above_______");
+    texts.dip = designText(session, 368, "Night dip__________");
+    texts.pte = designText(session, 369, "Time above_________");
     texts.load = designText(session, 371, "Load_______");
     texts.sys = designText(session, 362, "Sys_____");
     texts.dia = designText(session, 363, "Dia_____");

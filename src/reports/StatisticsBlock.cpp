@@ -17,11 +17,14 @@ constexpr double kValueWidth = 56;
 constexpr double kUnitLeft = kCaptionWidth + 4 * kValueWidth + 8;
 constexpr double kUnitWidth = 50;
 constexpr double kIndexWidth = 125;
+// Night dip, PTE and Load: the value, then its unit.
+constexpr double kIndexValueWidth = 58;
 constexpr double kIndexLeft = kUnitLeft + kUnitWidth;
 
 const char* const kQuantities[] = {"Sys", "Dia", "Map", "Dif", "Pul"};
 const char* const kValueKinds[] = {"ea", "emax", "emin", "esd"};
 const char* const kIndexKinds[] = {"edi", "epte", "el"};
+const char* const kIndexUnits[] = {"%", "%", "mmHg*h"};
 
 } // namespace
 
@@ -43,12 +46,10 @@ StatisticsBlock::StatisticsBlock(ReportBand& band, const QPointF& topLeft,
     for (int c = 0; c < 4; ++c)
         label(kCaptionWidth + c * kValueWidth, 1, kValueWidth, valueCaptions[c], kCaptionFont,
               Qt::AlignRight);
-    const QString indexCaptions[] = {texts.dip + QStringLiteral(" (%)"),
-                                     texts.pte + QStringLiteral(" (%)"),
-                                     texts.load + QStringLiteral(" (mmHg*h)")};
+    const QString indexCaptions[] = {texts.dip, texts.pte, texts.load};
     for (int c = 0; c < 3; ++c)
         label(kIndexLeft + c * kIndexWidth, 1, kIndexWidth, indexCaptions[c], kCaptionFont,
-              Qt::AlignRight);
+              Qt::AlignHCenter);
     const QString rowCaptions[] = {texts.sys, texts.dia, texts.map, texts.pp, texts.hr};
     for (int r = 0; r < 5; ++r) {
         const double row = 2 + r;
@@ -61,9 +62,13 @@ StatisticsBlock::StatisticsBlock(ReportBand& band, const QPointF& topLeft,
               kValueFont, Qt::AlignLeft);
         if (r >= 3)
             continue;
-        for (int c = 0; c < 3; ++c)
-            values_[QLatin1String(kIndexKinds[c]) + quantity] = label(
-                kIndexLeft + c * kIndexWidth, row, kIndexWidth, {}, kValueFont, Qt::AlignRight);
+        for (int c = 0; c < 3; ++c) {
+            const double column = kIndexLeft + c * kIndexWidth;
+            values_[QLatin1String(kIndexKinds[c]) + quantity] =
+                label(column, row, kIndexValueWidth, {}, kValueFont, Qt::AlignRight);
+            label(column + kIndexValueWidth + 4, row, kIndexWidth - kIndexValueWidth - 4,
+                  QLatin1String(kIndexUnits[c]), kValueFont, Qt::AlignLeft);
+        }
     }
 }
 

@@ -12,7 +12,7 @@ struct ExaminationReportTexts;
 
 // The printed statistics of one period, a block of labels in a band: its title, a row of
 // captions (mean, max, min, SD, night dip, PTE, Load) and one row per quantity (Sys, Dia, MAP,
-// PP, HR) with its unit. A value that cannot be computed prints "---".
+// PP, HR) with the units beside the values. A value that cannot be computed prints "---".
 class StatisticsBlock {
   public:
     static constexpr double kRowHeight = 14;

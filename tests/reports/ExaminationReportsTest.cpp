@@ -299,6 +299,32 @@ TEST_P(ExaminationReports, RemovalTakesOnlyAQueuedPageNumber) {
     EXPECT_TRUE(removeFromPrintQueue(db(), PrintQueueKind::Histogram, true, QString()));
 }
 
+// The reports speak the session's language: titles, captions, period names and the names of the
+// patient and the physician reach the file with their accents.
+TEST_P(ExaminationReports, ReportsPrintInTheSessionsLanguage) {
+    appendQueuedPage(db(), CurvePage{exam, at(20, 9), at(21, 9), AnalysisPeriod::Awake, {}});
+    for (const char* language : {"Hun.msg", "Cze.msg"}) {
+        const auto session = makeSession(home(), QLatin1String(language));
+        auto opened = ViewedExamination::open(db(), exam, measurementListTexts(*session));
+        ASSERT_TRUE(opened);
+        const LanguageTexts& texts = session->texts;
+        MeasurementListReport list(*session, *opened);
+        const QString listText =
+            PdfProbe::text(render(list, QStringLiteral("list-") + QLatin1String(language)), 1);
+        for (int message : {195, 204, 362, 363})
+            EXPECT_TRUE(listText.contains(texts.message(message)))
+                << language << " " << message << " " << qPrintable(texts.message(message));
+        EXPECT_TRUE(listText.contains(QStringLiteral("Szabó Éva")));
+
+        StatisticsReport statistics(*session, *opened, loadPrintQueues(db()).curves);
+        const QString statisticsText = PdfProbe::text(
+            render(statistics, QStringLiteral("statistics-") + QLatin1String(language)));
+        for (int message : {199, 270, 271, 272, 273, 6})
+            EXPECT_TRUE(statisticsText.contains(texts.message(message)))
+                << language << " " << message << " " << qPrintable(texts.message(message));
+    }
+}
+
 DIURNA_ON_BOTH_BACKENDS(ExaminationReports);
 
 TEST(OpinionText, KeepsTheNewestDatedEntry) {
