@@ -15,7 +15,9 @@
 #include "frame/StartupSteps.h"
 #include "frame/WallClock.h"
 #include "reports/CompositeReport.h"
+#include "reports/CorrelationReport.h"
 #include "reports/CurveReport.h"
+#include "reports/HistogramReport.h"
 #include "reports/MeasurementListReport.h"
 #include "reports/PdfExport.h"
 

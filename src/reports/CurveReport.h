@@ -25,33 +25,4 @@ class CurveReport : public ExaminationReport {
     std::unique_ptr<StatisticsBlock> block_;
 };
 
-// One page per queued correlation page, in queue order (TKG): the plot of the page's period
-// over its segment.
-class CorrelationReport : public ExaminationReport {
-  public:
-    CorrelationReport(const Session& session, const ViewedExamination& viewed,
-                      std::vector<CorrelationPage> pages);
-
-  private:
-    std::vector<CorrelationPage> pages_;
-    ReportImage* chart_ = nullptr;
-};
-
-// The queued histograms two side by side per band, in queue order (THG): the last band of an
-// odd queue has its right half empty. With numbering on, each histogram carries its place in
-// the queue.
-class HistogramReport : public ExaminationReport {
-  public:
-    HistogramReport(const Session& session, const ViewedExamination& viewed,
-                    std::vector<HistogramPage> pages, bool numbered);
-
-  private:
-    bool printBand();
-
-    std::vector<HistogramPage> pages_;
-    bool numbered_;
-    ReportImage* charts_[2] = {};
-    ReportLabel* numbers_[2] = {};
-};
-
 } // namespace diurna

@@ -1,6 +1,8 @@
 #include "reports/QueueReports.h"
 
+#include "reports/CorrelationReport.h"
 #include "reports/CurveReport.h"
+#include "reports/HistogramReport.h"
 
 namespace diurna {
 

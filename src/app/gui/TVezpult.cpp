@@ -402,7 +402,9 @@ void TVezpult::takeHandOff() {
     showNormal();
     raise();
     activateWindow();
-    importStartFile();
+    // The second copy waits for our answer; the import, with its progress and message boxes,
+    // runs once the answer is sent.
+    QMetaObject::invokeMethod(this, &TVezpult::importStartFile, Qt::QueuedConnection);
 }
 
 void TVezpult::endAfterImport() {
