@@ -1,17 +1,23 @@
 // The windows behind the main window's commands, as the program wires them at its start.
 
+#include "ExaminationBuilder.h"
 #include "ExaminationFixture.h"
 #include "ScriptedDialogs.h"
 #include "TestHome.h"
 #include "WindowTestMain.h"
+#include "analysis/PrintQueueStore.h"
+#include "analysis/ViewedExamination.h"
 #include "app/gui/CommandHooksFactory.h"
 #include "app/gui/ProgramRun.h"
 #include "app/gui/TVezpult.h"
+#include "app/gui/ViewerWiring.h"
 #include "database/DataModule.h"
+#include "database/ui/DatabaseWindows.h"
 #include "exchange/ExchangeExport.h"
 #include "frame/Configuration.h"
 #include "frame/Session.h"
 #include "frame/ui/PictureButton.h"
+#include "reports/ui/ReportPreviewWindow.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -68,6 +74,47 @@ class WiringTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // The viewer's print buttons preview this workstation's queued pages and its list; its "-"
+    // buttons open the removal dialogs.
+    void theViewerPreviewsItsQueuesAndOpensTheRemovalDialogs() {
+        test::TestHome home;
+        completeIdentity(home.home());
+        test::ScriptedDialogs dialogs;
+        ProgramRun run(home.home(), {}, makeCommandHooks);
+        QVERIFY(run.start());
+        TDMVesp& data = *run.data();
+        test::ExaminationBuilder build(data);
+        const int doctor = build.physician();
+        const int exam = build.examination(doctor, build.patient(doctor), test::august(20, 9));
+        for (int half = 0; half < 8; ++half)
+            build.measurement(test::august(20, 9).addSecs(half * 1800), 130, 80, 70);
+        auto viewed = ViewedExamination::open(data, exam, measurementListTexts(*run.session()));
+        QVERIFY(viewed);
+        appendQueuedPage(data, viewed->curvePage());
+        appendQueuedPage(data, viewed->curvePage());
+        // A page another workstation of the same database queued is not this one's to print.
+        Row foreign = data.append(u"VSVGprntemp");
+        foreign.setText(u"Munkahely", QStringLiteral("reception:/home/anna/.local/share/diurna"));
+        foreign.setInteger(u"Vizsaz", exam);
+        data.post(foreign);
+
+        auto database = std::make_shared<DatabaseWindows>(*run.session(), data);
+        const ViewerHooks hooks = makeViewerHooks(*run.session(), data, database);
+        QVERIFY(hooks.previewQueue && hooks.removeQueuedPage && hooks.printMeasurementList);
+        hooks.previewQueue(*viewed, PrintQueueKind::Curve, false);
+        QCOMPARE(ReportPreviewWindow::openWindows().size(), 1);
+        QCOMPARE(ReportPreviewWindow::openWindows().at(0)->pageCount(), 2);
+        hooks.printMeasurementList(*viewed);
+        QCOMPARE(ReportPreviewWindow::openWindows().size(), 2);
+        QCOMPARE(ReportPreviewWindow::openWindows().at(1)->pageCount(), 1);
+        ReportPreviewWindow::closeAll();
+        QTRY_VERIFY(ReportPreviewWindow::openWindows().isEmpty());
+
+        ModalWatch watch("TprintdelKG");
+        hooks.removeQueuedPage(*viewed, PrintQueueKind::Correlation);
+        QCOMPARE(watch.shown, 1);
+    }
+
     void sendAndTheProtocolMenuOpenTheProtocolSetUp() {
         test::TestHome home;
         completeIdentity(home.home());

@@ -10,10 +10,14 @@ class DatabaseWindows;
 class ProgramRun;
 struct Session;
 
+class TDMVesp;
+
 // The examination viewer's ways into the windows of the other subsystems that exist so far: the
-// time editor, the patient window and the opinion window. The reports and saving join as they
+// time editor, the patient window, the opinion window, the previews of the print queues and the
+// measurement list, and the queues' removal dialogs. The composer and saving join as they
 // arrive.
-ViewerHooks makeViewerHooks(Session& session, std::shared_ptr<DatabaseWindows> database);
+ViewerHooks makeViewerHooks(Session& session, TDMVesp& data,
+                            std::shared_ptr<DatabaseWindows> database);
 
 // The main window's Examinations command until the examination list exists: the viewer on the
 // newest examination of the current physician and patient (message 235 when there is none).
