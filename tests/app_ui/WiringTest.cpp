@@ -8,9 +8,11 @@
 #include "app/gui/TVezpult.h"
 #include "database/DataModule.h"
 #include "frame/Configuration.h"
+#include "frame/Session.h"
 #include "frame/ui/PictureButton.h"
 
 #include <QAction>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace diurna;
@@ -93,6 +95,40 @@ class WiringTest : public QObject {
         // The set-up made the physician's presets and the patient's period times.
         QCOMPARE(data.count(u"Period"), 4);
         QCOMPARE(data.count(u"MerTerv"), 1);
+    }
+
+    void receiveAndExaminationsOpenTheirWindows() {
+        test::TestHome home;
+        completeIdentity(home.home());
+        test::ScriptedDialogs dialogs;
+        ProgramRun run(home.home(), {}, makeCommandHooks);
+        QVERIFY(run.start());
+        TDMVesp& data = *run.data();
+        const int physician = post(data, "VizsOrv", {{"VezetekNev", QStringLiteral("Szabó")}});
+        CurrentSelection selection = data.selection();
+        selection.vizsOrvAz = physician;
+        data.postSelection(selection);
+        selection = data.selection();
+        selection.betegAz =
+            post(data, "Beteg", {{"VizsOrvAz", physician}, {"VezetekNev", QStringLiteral("Kiss")}});
+        data.postSelection(selection);
+        TVezpult& window = *run.mainWindow();
+        window.show();
+
+        ModalWatch list("VizsDay");
+        window.commandButton(MainCommand::Examinations)->click();
+        QCOMPARE(list.shown, 1);
+
+        // No monitor on the configured port: the transfer window finds none, Receive says so.
+        QTemporaryDir dir;
+        QVERIFY(run.session()->settings.write(QStringLiteral("DEVICE"),
+                                              QStringLiteral("PortPattern"),
+                                              dir.filePath(QStringLiteral("nothing"))));
+        window.commandButton(MainCommand::Receive)->click();
+        QCOMPARE(dialogs.messageTexts(), QStringList{run.session()->text(234, "")});
+        window.findChild<QAction*>(QStringLiteral("mnuReceive"))->trigger();
+        QCOMPARE(dialogs.messageTexts().size(), 2);
+        QCOMPARE(data.count(u"Vizsgalat"), 0);
     }
 
     void aSendLeftHalfDoneIsRemovedAtTheStart() {

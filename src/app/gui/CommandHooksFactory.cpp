@@ -2,6 +2,7 @@
 
 #include "app/gui/ProgramRun.h"
 #include "database/ui/DatabaseWindows.h"
+#include "examinations/ui/ExaminationWindows.h"
 #include "examinations/ui/ProgrammingWindows.h"
 #include "reports/ui/ReportPreviewWindow.h"
 #include "risk/ui/RiskWindows.h"
@@ -26,7 +27,9 @@ CommandHooks makeCommandHooks(ProgramRun& run) {
     } catch (const std::exception& error) {
         std::fprintf(stderr, "diurna: %s\n", error.what());
     }
-    // The examination viewer joins through programming->setProgrammedHook() once it exists.
+    auto examinations = std::make_shared<ExaminationWindows>(*run.session(), *run.data());
+    // The examination viewer joins through programming->setProgrammedHook() and
+    // examinations->setViewerHook() once it exists.
     CommandHooks hooks;
     hooks.physicianList = [database](int) { database->physicianList(); };
     hooks.newPhysician = [database] { database->newPhysician(); };
@@ -35,6 +38,8 @@ CommandHooks makeCommandHooks(ProgramRun& run) {
     hooks.newPatient = [database] { database->newPatient(); };
     hooks.editPatient = [database] { database->editPatient(); };
     hooks.protocolSetup = [programming] { programming->protocolSetup(); };
+    hooks.receive = [examinations] { examinations->receive(); };
+    hooks.examinationList = [examinations] { examinations->examinationList(); };
     return hooks;
 }
 
