@@ -1,12 +1,17 @@
 #include "app/gui/CommandHooksFactory.h"
 
+#include "analysis/ui/ExaminationViewer.h"
 #include "app/gui/ProgramRun.h"
+#include "app/gui/TVezpult.h"
+#include "app/gui/ViewerWiring.h"
 #include "database/ui/DatabaseWindows.h"
 #include "examinations/ui/ExaminationWindows.h"
 #include "examinations/ui/ProgrammingWindows.h"
+#include "exchange/ui/ImportAndShowRun.h"
 #include "reports/ui/ReportPreviewWindow.h"
 #include "risk/ui/RiskWindows.h"
 
+#include <QApplication>
 #include <cstdio>
 #include <memory>
 
@@ -27,9 +32,18 @@ CommandHooks makeCommandHooks(ProgramRun& run) {
     } catch (const std::exception& error) {
         std::fprintf(stderr, "diurna: %s\n", error.what());
     }
+    const ViewerHooks viewer = makeViewerHooks(*run.session(), database);
+    // A Send that has programmed an examination shows it in the viewer.
+    programming->setProgrammedHook([&run, viewer](const ProgrammedExamination& programmed) {
+        openExaminationViewer(*run.session(), *run.data(), programmed.vizsAz, viewer,
+                              QApplication::activeWindow());
+    });
+    // A Receive that stored into an examination, and the examination list's Open, show it there.
     auto examinations = std::make_shared<ExaminationWindows>(*run.session(), *run.data());
-    // The examination viewer joins through programming->setProgrammedHook() and
-    // examinations->setViewerHook() once it exists.
+    examinations->setViewerHook([&run, viewer](const ExaminationToOpen& examination) {
+        openExaminationViewer(*run.session(), *run.data(), examination.vizsAz, viewer,
+                              QApplication::activeWindow());
+    });
     CommandHooks hooks;
     hooks.physicianList = [database](int) { database->physicianList(); };
     hooks.newPhysician = [database] { database->newPhysician(); };
@@ -40,6 +54,13 @@ CommandHooks makeCommandHooks(ProgramRun& run) {
     hooks.protocolSetup = [programming] { programming->protocolSetup(); };
     hooks.receive = [examinations] { examinations->receive(); };
     hooks.examinationList = [examinations] { examinations->examinationList(); };
+    hooks.closeExaminationViewer = closeExaminationViewer;
+    // An exchange file handed over on the command line or by a second copy is imported, and the
+    // run ends so that the next start opens with the imported examination current.
+    hooks.importStartFile = [&run](const QString& file) {
+        if (runImportAndShow(*run.session(), *run.data(), file))
+            run.mainWindow()->endAfterImport();
+    };
     return hooks;
 }
 

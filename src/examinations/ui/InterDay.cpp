@@ -59,10 +59,16 @@ InterDay::InterDay(Session& session, QWidget* parent)
 
 std::optional<QDateTime> InterDay::choose(const QDateTime& value, const QDateTime& lower,
                                           const QDateTime& upper, Ending ending) {
+    return choose(value, lower, upper,
+                  ending == Ending::Awake ? session_.text(423, "Awake until")
+                                          : session_.text(424, "Asleep until"));
+}
+
+std::optional<QDateTime> InterDay::choose(const QDateTime& value, const QDateTime& lower,
+                                          const QDateTime& upper, const QString& label) {
     lower_ = lower;
     upper_ = upper;
-    lblIdo_->setText(ending == Ending::Awake ? session_.text(423, "Awake until")
-                                             : session_.text(424, "Asleep until"));
+    lblIdo_->setText(label);
     // What the dialog hands back always lies within the bounds.
     show(lower <= upper ? std::clamp(value, lower, upper) : value);
     eH_->setFocus();

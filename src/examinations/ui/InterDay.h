@@ -29,6 +29,10 @@ class InterDay : public QDialog {
     // cancelled.
     std::optional<QDateTime> choose(const QDateTime& value, const QDateTime& lower,
                                     const QDateTime& upper, Ending ending);
+    // The same with the field named by the caller (the examination viewer's segment start and
+    // end, the day/night dialog's period starts).
+    std::optional<QDateTime> choose(const QDateTime& value, const QDateTime& lower,
+                                    const QDateTime& upper, const QString& label);
 
     const QDateTime& value() const { return value_; }
     StepBox* hourBox() const { return eH_; }
