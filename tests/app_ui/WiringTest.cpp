@@ -2,19 +2,29 @@
 
 #include "ExaminationFixture.h"
 #include "ScriptedDialogs.h"
+#include "SimulatorProcess.h"
+#include "SkippingClock.h"
 #include "TestHome.h"
 #include "WindowTestMain.h"
 #include "app/gui/CommandHooksFactory.h"
 #include "app/gui/ProgramRun.h"
 #include "app/gui/TVezpult.h"
 #include "database/DataModule.h"
+#include "device/CancelFlag.h"
+#include "device/DeviceTransfer.h"
+#include "device/SerialLinkOpener.h"
+#include "examinations/PresetStore.h"
+#include "examinations/ProtocolSend.h"
+#include "examinations/ReservationLocks.h"
 #include "exchange/ExchangeExport.h"
 #include "frame/Configuration.h"
 #include "frame/Session.h"
+#include "frame/WallClock.h"
 #include "frame/ui/PictureButton.h"
 
 #include <QAction>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -45,12 +55,17 @@ int post(TDMVesp& data, const char* table, const ColumnValues& values) {
 // Closes the window named `name` as soon as it is the active modal window; counts how often.
 class ModalWatch : public QObject {
   public:
-    explicit ModalWatch(const char* name) : name_(QLatin1String(name)) {
+    // `act` instead of closing: what the user does in the window (it must close it).
+    explicit ModalWatch(const char* name, std::function<void(QWidget*)> act = {})
+        : name_(QLatin1String(name)), act_(std::move(act)) {
         connect(&timer_, &QTimer::timeout, this, [this] {
             QWidget* modal = QApplication::activeModalWidget();
             if (modal && modal->objectName() == name_) {
                 ++shown;
-                modal->close();
+                if (act_)
+                    act_(modal);
+                else
+                    modal->close();
             }
         });
         timer_.start(10);
@@ -59,6 +74,7 @@ class ModalWatch : public QObject {
 
   private:
     QString name_;
+    std::function<void(QWidget*)> act_;
     QTimer timer_;
 };
 
@@ -100,7 +116,10 @@ class WiringTest : public QObject {
         QCOMPARE(data.count(u"MerTerv"), 1);
     }
 
-    void receiveAndExaminationsOpenTheirWindows() {
+    void receiveOpensTheViewerAndExaminationsTheList() {
+        QTemporaryDir dir;
+        const QString line = dir.filePath(QStringLiteral("monitor"));
+        const QString memory = dir.filePath(QStringLiteral("monitor.state"));
         test::TestHome home;
         completeIdentity(home.home());
         test::ScriptedDialogs dialogs;
@@ -118,20 +137,56 @@ class WiringTest : public QObject {
         TVezpult& window = *run.mainWindow();
         window.show();
 
-        ModalWatch list("VizsDay");
+        {
+            ModalWatch emptyList("VizsDay");
+            window.commandButton(MainCommand::Examinations)->click();
+            QCOMPARE(emptyList.shown, 1);
+        }
+
+        // A monitor programmed for the patient and worn through the examination is on the
+        // configured port.
+        {
+            test::SimulatorProcess monitor(line, {"--state", memory, "--family", "hex"});
+            QVERIFY(monitor.ready());
+            MeasurementPlan plan;
+            plan.start = minuteStamp(2025, 8, 20, 21, 50);
+            auto locks = reservationLocksFor(data);
+            ProtocolSend request{physician, selection.betegAz,
+                                 ensurePresets(data, physician).front(), plan,
+                                 MonitorTarget::devicePath(line)};
+            const auto sent = sendProtocol(
+                data, *locks, request,
+                [](const TransferRequest& r) {
+                    SerialLinkOpener opener;
+                    test::SkippingClock clock;
+                    CancelFlag cancel;
+                    LinkEvents quiet;
+                    return runDeviceTransfer(PortSearch{}, r, opener, clock, cancel, quiet);
+                },
+                [] { return wallClock(QDate(2025, 8, 20), QTime(21, 45)); });
+            QVERIFY(std::get<SentProtocol>(sent).succeeded());
+        }
+        QCOMPARE(test::SimulatorProcess::runOnce({"--state", memory, "--wear"}), 0);
+        test::SimulatorProcess monitor(line, {"--state", memory});
+        QVERIFY(monitor.ready());
+        QVERIFY(run.session()->settings.write(QStringLiteral("DEVICE"),
+                                              QStringLiteral("PortPattern"), line));
+        QVERIFY(run.session()->settings.write(QStringLiteral("DEVICE"), QStringLiteral("COM"), 1));
+
+        // Receive downloads it in the transfer window, stores it and shows it in the viewer.
+        ModalWatch viewer("TVizsDayMegj");
+        window.commandButton(MainCommand::Receive)->click();
+        QCOMPARE(dialogs.messageTexts(), QStringList{});
+        QCOMPARE(viewer.shown, 1);
+        QVERIFY(data.count(u"MerErtek") > 50);
+
+        // The list's Open shows the chosen examination in the viewer as well.
+        ModalWatch list("VizsDay", [](QWidget* modal) {
+            modal->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+        });
         window.commandButton(MainCommand::Examinations)->click();
         QCOMPARE(list.shown, 1);
-
-        // No monitor on the configured port: the transfer window finds none, Receive says so.
-        QTemporaryDir dir;
-        QVERIFY(run.session()->settings.write(QStringLiteral("DEVICE"),
-                                              QStringLiteral("PortPattern"),
-                                              dir.filePath(QStringLiteral("nothing"))));
-        window.commandButton(MainCommand::Receive)->click();
-        QCOMPARE(dialogs.messageTexts(), QStringList{run.session()->text(234, "")});
-        window.findChild<QAction*>(QStringLiteral("mnuReceive"))->trigger();
-        QCOMPARE(dialogs.messageTexts().size(), 2);
-        QCOMPARE(data.count(u"Vizsgalat"), 0);
+        QCOMPARE(viewer.shown, 2);
     }
 
     void aSendLeftHalfDoneIsRemovedAtTheStart() {

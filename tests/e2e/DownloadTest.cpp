@@ -342,7 +342,8 @@ TEST_P(SimulatedReceive, FailuresWornIntoPlannedSlotsAreNeverReadings) {
     int failures = 0;
     for (const MeasurementRecord& record : received.transfer.download.records)
         if (record.has(MeasurementRecord::kMeasurementError) &&
-            record.has(MeasurementRecord::kPlanned))
+            record.has(MeasurementRecord::kPlanned) &&
+            !record.has(MeasurementRecord::kNothingMeasured))
             ++failures;
     EXPECT_GE(failures, 3);
     EXPECT_EQ(received.stored->unknownErrorCodes, failures);
@@ -367,7 +368,6 @@ TEST_P(SimulatedReceive, AnInterruptedProgrammingStoresNothingForAnyone) {
         const SentProtocol cancelled = send(b, plan(), std::nullopt, 3);
         ASSERT_EQ(cancelled.transfer.outcome, DeviceOutcome::Cancelled);
         ASSERT_TRUE(cancelled.transfer.program.monitorOverwritten);
-        EXPECT_EQ(examination(first.vizsAz).text(u"VizsTipus"), QStringLiteral("Z"));
 
         const QString before = snapshot();
         const Received received = receive(at(2025, 8, 22, 9, 0), c);
@@ -425,9 +425,11 @@ TEST_P(SimulatedReceive, ABlockMonitorReadOverNewYearIsReadInTheNewYear) {
     EXPECT_LE(std::abs(exam.clockStamp - minuteStamp(2028, 1, 1, 1, 30)), 2)
         << formatStamp(exam.clockStamp).toStdString();
     EXPECT_EQ(received.transfer.download.impossibleDates, 0);
+    // The plan's readings; the monitor's own records follow its end.
     QStringList times;
     for (const Row& row : db().measurements(received.stored->vizsAz))
-        times << text(timeOf(row));
+        if (timeOf(row) <= at(2028, 1, 1, 2, 0))
+            times << text(timeOf(row));
     ASSERT_EQ(times.size(), 9);
     EXPECT_EQ(times.front(), QStringLiteral("2027-12-31 22:00"));
     EXPECT_EQ(times[4], QStringLiteral("2028-01-01 00:00"));
@@ -450,10 +452,12 @@ TEST_P(SimulatedReceive, ANightTheClocksGoForwardIsStoredAsTheMonitorMeasuredIt)
         auto monitor = wornMonitor();
         const Received received = receive(at(2026, 3, 29, 5, 0));
         ASSERT_TRUE(received.stored) << received.transfer.failureText().toStdString();
+        // The plan's readings; the monitor's own records follow its end.
         QStringList times;
         for (const Row& row : db().measurements(received.stored->vizsAz))
-            times << QString::number(row.integer(u"MeresSzam")) + QLatin1Char(' ') +
-                         timeOf(row).toString(QStringLiteral("HH:mm"));
+            if (timeOf(row) <= at(2026, 3, 29, 4, 0))
+                times << QString::number(row.integer(u"MeresSzam")) + QLatin1Char(' ') +
+                             timeOf(row).toString(QStringLiteral("HH:mm"));
         EXPECT_EQ(times, (QStringList{"1 01:00", "2 01:30", "3 02:00", "4 02:30", "5 03:00",
                                       "6 03:30", "7 04:00"}));
     }

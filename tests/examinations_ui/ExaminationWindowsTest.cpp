@@ -269,8 +269,10 @@ class ExaminationWindowsTest : public QObject {
 
         whenModal("VizsDay", [&](QWidget*) {
             QTreeWidgetItem* last = p.list()->topLevelItem(1);
-            QTest::mouseDClick(p.list()->viewport(), Qt::LeftButton, {},
-                               p.list()->visualItemRect(last).center());
+            const QPoint where = p.list()->visualItemRect(last).center();
+            // A double-click is a click and a second press on the same line.
+            QTest::mouseClick(p.list()->viewport(), Qt::LeftButton, {}, where);
+            QTest::mouseDClick(p.list()->viewport(), Qt::LeftButton, {}, where);
         });
         p.windows->examinationList();
         QCOMPARE(p.opened.size(), size_t(2));
