@@ -51,10 +51,12 @@ void InstanceServer::readFrom(QLocalSocket* socket) {
         socket->abort();
         return;
     }
-    emit handedOver(*joined);
+    // The second copy is answered before the hand-over is handled: what the first copy then does
+    // with it (an import with its own windows) must not keep the second one waiting.
     socket->write(kHandOffAccepted);
     socket->flush();
     socket->disconnectFromServer();
+    emit handedOver(*joined);
 }
 
 } // namespace diurna
