@@ -51,12 +51,10 @@ void InstanceServer::readFrom(QLocalSocket* socket) {
         socket->abort();
         return;
     }
-    // The second copy is answered before the hand-over is handled: what the first copy then does
-    // with it (an import with its own windows) must not keep the second one waiting.
+    emit handedOver(*joined);
     socket->write(kHandOffAccepted);
     socket->flush();
     socket->disconnectFromServer();
-    emit handedOver(*joined);
 }
 
 } // namespace diurna
