@@ -3,8 +3,6 @@
 #include "analysis/PrintQueueStore.h"
 #include "analysis/ui/ExaminationViewer.h"
 #include "analysis/ui/ViewerTimeEditor.h"
-#include "app/gui/ProgramRun.h"
-#include "database/DataModule.h"
 #include "database/ui/DatabaseWindows.h"
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
@@ -48,19 +46,6 @@ ViewerHooks makeViewerHooks(Session& session, TDMVesp& data,
     hooks.showPatient = [database] { database->editPatient(); };
     hooks.showOpinion = [database] { database->showOpinion(); };
     return hooks;
-}
-
-void openNewestExamination(ProgramRun& run, const ViewerHooks& hooks) {
-    TDMVesp& data = *run.data();
-    const CurrentSelection selection = data.selection();
-    const Cursor examinations =
-        data.examinationList(selection.vizsOrvAz, selection.betegAz, QStringLiteral("D"));
-    if (examinations.isEmpty()) {
-        dialogs().inform(run.session()->text(235, "No examination was found."));
-        return;
-    }
-    openExaminationViewer(*run.session(), data, examinations.rows().back().key(), hooks,
-                          QApplication::activeWindow());
 }
 
 } // namespace diurna

@@ -7,7 +7,6 @@
 namespace diurna {
 
 class DatabaseWindows;
-class ProgramRun;
 struct Session;
 
 class TDMVesp;
@@ -18,9 +17,5 @@ class TDMVesp;
 // arrive.
 ViewerHooks makeViewerHooks(Session& session, TDMVesp& data,
                             std::shared_ptr<DatabaseWindows> database);
-
-// The main window's Examinations command until the examination list exists: the viewer on the
-// newest examination of the current physician and patient (message 235 when there is none).
-void openNewestExamination(ProgramRun& run, const ViewerHooks& hooks);
 
 } // namespace diurna
