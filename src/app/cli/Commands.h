@@ -12,6 +12,7 @@ int runStamp(CliContext& context);
 int runPlan(CliContext& context);
 int runDevice(CliContext& context);
 int runStats(CliContext& context);
+int runInterpret(CliContext& context);
 int runEncrypt(CliContext& context);
 int runDecrypt(CliContext& context);
 int runExport(CliContext& context);

@@ -13,8 +13,8 @@ namespace {
 const char* kUsage =
     "diurna-cli [--home DIR] COMMAND [ARGS...]\n"
     "commands: version, db init, config get|set, stamp, plan, device identify|program|download,\n"
-    "          program, download, stats, risk, encrypt, decrypt, export, import, report,\n"
-    "          legacy-import";
+    "          program, download, stats, interpret, risk, encrypt, decrypt, export, import,\n"
+    "          report, legacy-import";
 
 const std::map<QString, std::function<int(CliContext&)>>& commands() {
     static const std::map<QString, std::function<int(CliContext&)>> table{
@@ -23,7 +23,7 @@ const std::map<QString, std::function<int(CliContext&)>>& commands() {
         {QStringLiteral("plan"), runPlan},       {QStringLiteral("device"), runDevice},
         {QStringLiteral("stats"), runStats},     {QStringLiteral("encrypt"), runEncrypt},
         {QStringLiteral("decrypt"), runDecrypt}, {QStringLiteral("export"), runExport},
-        {QStringLiteral("import"), runImport},
+        {QStringLiteral("import"), runImport},   {QStringLiteral("interpret"), runInterpret},
     };
     return table;
 }
