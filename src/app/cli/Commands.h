@@ -17,5 +17,6 @@ int runEncrypt(CliContext& context);
 int runDecrypt(CliContext& context);
 int runExport(CliContext& context);
 int runImport(CliContext& context);
+int runRisk(CliContext& context);
 
 } // namespace diurna::cli

@@ -18,12 +18,19 @@ const char* kUsage =
 
 const std::map<QString, std::function<int(CliContext&)>>& commands() {
     static const std::map<QString, std::function<int(CliContext&)>> table{
-        {QStringLiteral("version"), runVersion}, {QStringLiteral("config"), runConfig},
-        {QStringLiteral("db"), runDb},           {QStringLiteral("stamp"), runStamp},
-        {QStringLiteral("plan"), runPlan},       {QStringLiteral("device"), runDevice},
-        {QStringLiteral("stats"), runStats},     {QStringLiteral("encrypt"), runEncrypt},
-        {QStringLiteral("decrypt"), runDecrypt}, {QStringLiteral("export"), runExport},
-        {QStringLiteral("import"), runImport},   {QStringLiteral("interpret"), runInterpret},
+        {QStringLiteral("version"), runVersion},
+        {QStringLiteral("config"), runConfig},
+        {QStringLiteral("db"), runDb},
+        {QStringLiteral("stamp"), runStamp},
+        {QStringLiteral("plan"), runPlan},
+        {QStringLiteral("device"), runDevice},
+        {QStringLiteral("stats"), runStats},
+        {QStringLiteral("encrypt"), runEncrypt},
+        {QStringLiteral("decrypt"), runDecrypt},
+        {QStringLiteral("export"), runExport},
+        {QStringLiteral("import"), runImport},
+        {QStringLiteral("risk"), runRisk},
+        {QStringLiteral("interpret"), runInterpret},
     };
     return table;
 }

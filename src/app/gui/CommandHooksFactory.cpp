@@ -2,6 +2,8 @@
 
 #include "database/ui/DatabaseWindows.h"
 #include "frame/ui/ProgramRun.h"
+#include "reports/ui/ReportPreviewWindow.h"
+#include "risk/ui/RiskWindows.h"
 
 #include <memory>
 
@@ -9,8 +11,12 @@ namespace diurna {
 
 CommandHooks makeCommandHooks(ProgramRun& run) {
     auto database = std::make_shared<DatabaseWindows>(*run.session(), *run.data());
-    // The risk factor window and the reports join the patient window through
-    // database->setPatientHooks() once they exist.
+    auto risk = std::make_shared<RiskWindows>(*run.session(), *run.data());
+    // The patient report joins the patient window here once it exists.
+    database->setPatientHooks({[risk] { risk->riskFactors(); },
+                               [risk] { risk->cvReport(); },
+                               {},
+                               &ReportPreviewWindow::closeAll});
     CommandHooks hooks;
     hooks.physicianList = [database](int) { database->physicianList(); };
     hooks.newPhysician = [database] { database->newPhysician(); };
