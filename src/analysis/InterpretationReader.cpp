@@ -6,6 +6,7 @@
 #include "analysis/RecordingSchedule.h"
 #include "analysis/SeriesReader.h"
 #include "database/DataModule.h"
+#include "examinations/WallClockStamp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,13 +15,6 @@ namespace diurna {
 namespace {
 
 constexpr double kOfficeDaysBefore = 30;
-
-// The time of day a date-time column holds, to the minute.
-DayTime dayTimeOf(double dayCount) {
-    const long minutes = std::lround((dayCount - std::floor(dayCount)) * kMinutesPerDay);
-    const int minute = static_cast<int>(minutes % kMinutesPerDay);
-    return {static_cast<uint8_t>(minute / 60), static_cast<uint8_t>(minute % 60)};
-}
 
 // The readings the monitor attempted by its schedule: automatic ones, failed ones and the marks
 // of failed attempts.
@@ -94,16 +88,16 @@ std::vector<OfficeReading> officeReadingsFor(const std::vector<OfficeReading>& r
 std::optional<MeasurementPlan> storedSchedule(const Row& vizsDay) {
     MeasurementPlan plan;
     plan.hours = vizsDay.integer(u"VisIdo");
-    plan.awakeStart = dayTimeOf(vizsDay.dayCount(u"AktKez"));
-    plan.asleepStart = dayTimeOf(vizsDay.dayCount(u"PaszKez"));
+    plan.awakeStart = dayTimeOfDayCount(vizsDay.dayCount(u"AktKez"));
+    plan.asleepStart = dayTimeOfDayCount(vizsDay.dayCount(u"PaszKez"));
     plan.awakeInterval = vizsDay.integer(u"AktInter");
     plan.asleepInterval = vizsDay.integer(u"PaszInter");
     plan.specialInterval = vizsDay.integer(u"SpecInter");
     plan.specialOn =
         plan.specialInterval > 0 && !vizsDay.isNull(u"SpecKez") && !vizsDay.isNull(u"SpecVeg");
     if (plan.specialOn) {
-        plan.specialStart = dayTimeOf(vizsDay.dayCount(u"SpecKez"));
-        plan.specialEnd = dayTimeOf(vizsDay.dayCount(u"SpecVeg"));
+        plan.specialStart = dayTimeOfDayCount(vizsDay.dayCount(u"SpecKez"));
+        plan.specialEnd = dayTimeOfDayCount(vizsDay.dayCount(u"SpecVeg"));
     }
     if (plan.hours <= 0 || (plan.awakeInterval <= 0 && plan.asleepInterval <= 0 &&
                             (!plan.specialOn || plan.specialInterval <= 0)))

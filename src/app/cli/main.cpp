@@ -3,8 +3,11 @@
 #include "app/cli/Commands.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <functional>
 #include <map>
+#include <memory>
+#include <set>
 
 using namespace diurna::cli;
 
@@ -13,33 +16,44 @@ namespace {
 const char* kUsage =
     "diurna-cli [--home DIR] COMMAND [ARGS...]\n"
     "commands: version, db init, config get|set, stamp, plan, device identify|program|download,\n"
-    "          program, download, stats, interpret, risk, encrypt, decrypt, export, import,\n"
-    "          report, legacy-import";
+    "          program, download, stats, chart, interpret, risk, encrypt, decrypt, export,\n"
+    "          import, report, legacy-import, demo";
 
 const std::map<QString, std::function<int(CliContext&)>>& commands() {
     static const std::map<QString, std::function<int(CliContext&)>> table{
-        {QStringLiteral("version"), runVersion},
-        {QStringLiteral("config"), runConfig},
-        {QStringLiteral("db"), runDb},
-        {QStringLiteral("stamp"), runStamp},
-        {QStringLiteral("plan"), runPlan},
-        {QStringLiteral("device"), runDevice},
-        {QStringLiteral("stats"), runStats},
-        {QStringLiteral("encrypt"), runEncrypt},
-        {QStringLiteral("decrypt"), runDecrypt},
-        {QStringLiteral("export"), runExport},
-        {QStringLiteral("import"), runImport},
-        {QStringLiteral("risk"), runRisk},
-        {QStringLiteral("interpret"), runInterpret},
+        {QStringLiteral("version"), runVersion}, {QStringLiteral("config"), runConfig},
+        {QStringLiteral("db"), runDb},           {QStringLiteral("stamp"), runStamp},
+        {QStringLiteral("plan"), runPlan},       {QStringLiteral("device"), runDevice},
+        {QStringLiteral("program"), runProgram}, {QStringLiteral("demo"), runDemo},
+        {QStringLiteral("stats"), runStats},     {QStringLiteral("encrypt"), runEncrypt},
+        {QStringLiteral("decrypt"), runDecrypt}, {QStringLiteral("export"), runExport},
+        {QStringLiteral("import"), runImport},   {QStringLiteral("risk"), runRisk},
+        {QStringLiteral("chart"), runChart},     {QStringLiteral("interpret"), runInterpret},
     };
     return table;
+}
+
+// Commands that paint (charts, reports) need fonts and a painting surface: a GUI application on
+// the offscreen platform, so that they never need a display.
+bool paints(int argc, char** argv) {
+    static const std::set<QByteArray> painting{"chart"};
+    int i = 1;
+    if (i < argc && QByteArray(argv[i]) == "--home")
+        i += 2;
+    return i < argc && painting.count(QByteArray(argv[i])) > 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    std::unique_ptr<QCoreApplication> application;
+    if (paints(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QStringList args = QCoreApplication::arguments().mid(1);
     CliContext context;
     if (!args.isEmpty() && args.front() == QLatin1String("--home")) {
         if (args.size() < 2)
