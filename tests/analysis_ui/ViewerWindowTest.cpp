@@ -7,6 +7,9 @@
 #include "WindowTestMain.h"
 #include "analysis/DayCountText.h"
 #include "analysis/EventCode.h"
+#include "analysis/InterpretationFields.h"
+#include "analysis/InterpretationReader.h"
+#include "analysis/InterpretationWords.h"
 #include "analysis/MeasurementLine.h"
 #include "analysis/PrintQueueStore.h"
 #include "analysis/chart/ui/ChartView.h"
@@ -517,6 +520,44 @@ class ViewerWindowTest : public QObject {
         child<QPushButton>(&viewer, "btnCancel")->click();
         QCOMPARE(f.data->locateKey(u"Beteg", f.patient)->text(u"Megjegyzes"), stored);
         viewer.hide();
+    }
+
+    void theInterpretationPageReadsTheWholeExaminationByTheConfiguredGuideline() {
+        ViewerFixture f;
+        TVizsDayMegj viewer(*f.session, *f.data);
+        QVERIFY(viewer.begin(f.exam));
+        QVERIFY(viewer.isPageShown(TVizsDayMegj::tsInterp));
+        // A segment of the viewer does not change the reading of the whole examination.
+        child<QRadioButton>(&viewer, "rbSegment")->click();
+        viewer.showPage(TVizsDayMegj::tsInterp);
+        const auto expected = interpretExamination(*f.data, f.exam, Guideline::Esh2023);
+        QVERIFY(expected);
+        const auto text = [&viewer](const char* name) {
+            return child<QLabel>(&viewer, name)->text();
+        };
+        QVERIFY(text("eiMean24")
+                    .startsWith(QString::number(*expected->twentyFourHours.sys, 'f', 1) +
+                                QLatin1Char('/')));
+        QCOMPARE(text("eiDippingClass"), plainWords(*expected->dippingClass).english);
+        // A reading every half hour where the schedule asked for one every quarter while awake.
+        QVERIFY(text("eiQuality").contains(plainWords(QualityReason::LowValidShare).english));
+        QVERIFY(text("eiReadings").startsWith(QStringLiteral("48 valid of 79 expected")));
+        QCOMPARE(text("eiHours"), QStringLiteral("15.5 h / 8.0 h"));
+        // No office readings: the office lines have no data.
+        QCOMPARE(text("eiOfficeMean"), kNoValue);
+        QCOMPARE(text("eiPhenotype"), kNoValue);
+        QCOMPARE(text("eiOfficeSystolic"), kNoValue);
+        QVERIFY(child<QGroupBox>(&viewer, "gbHypertension")
+                    ->title()
+                    .contains(QStringLiteral("ESH 2023")));
+
+        QVERIFY(f.session->settings.write(QStringLiteral("ANALYSIS"), QStringLiteral("Guideline"),
+                                          QStringLiteral("ACCAHA2017")));
+        viewer.showPage(TVizsDayMegj::tsStatisz);
+        viewer.showPage(TVizsDayMegj::tsInterp);
+        QVERIFY(child<QGroupBox>(&viewer, "gbHypertension")
+                    ->title()
+                    .contains(QStringLiteral("ACC/AHA 2017")));
     }
 
     void theTimeEditorStepsOnlyWithinItsBounds() {
