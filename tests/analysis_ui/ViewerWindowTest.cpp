@@ -5,6 +5,7 @@
 #include "ScriptedDialogs.h"
 #include "TestSession.h"
 #include "WindowTestMain.h"
+#include "analysis/ComparisonFields.h"
 #include "analysis/DayCountText.h"
 #include "analysis/EventCode.h"
 #include "analysis/InterpretationFields.h"
@@ -13,6 +14,7 @@
 #include "analysis/MeasurementLine.h"
 #include "analysis/PrintQueueStore.h"
 #include "analysis/chart/ui/ChartView.h"
+#include "analysis/ui/ExaminationComparisonWindow.h"
 #include "analysis/ui/TNapsz.h"
 #include "analysis/ui/TVizsDayMegj.h"
 #include "analysis/ui/TfrmMegj.h"
@@ -35,6 +37,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 
 using namespace diurna;
@@ -558,6 +561,69 @@ class ViewerWindowTest : public QObject {
         QVERIFY(child<QGroupBox>(&viewer, "gbHypertension")
                     ->title()
                     .contains(QStringLiteral("ACC/AHA 2017")));
+    }
+
+    void theSideBySideWindowShowsThePatientsExaminationsOldestFirst() {
+        ViewerFixture f;
+        // An earlier examination of the same patient that recorded nothing.
+        ExaminationBuilder(*f.data).examination(f.doctor, f.patient, august(6, 9));
+        TVizsDayMegj viewer(*f.session, *f.data);
+        QVERIFY(viewer.begin(f.exam));
+        viewer.showPage(TVizsDayMegj::tsInterp);
+        bool shown = false;
+        whenModal(
+            [] {
+                QWidget* modal = QApplication::activeModalWidget();
+                return modal && modal->objectName() == QLatin1String("ExaminationComparison")
+                           ? modal
+                           : nullptr;
+            },
+            [&shown] {
+                auto* window =
+                    qobject_cast<ExaminationComparisonWindow*>(QApplication::activeModalWidget());
+                QTableWidget* table = window->table();
+                const auto cell = [table](int row, int column) {
+                    return table->item(row, column)->text();
+                };
+                shown = table->rowCount() == 2 &&
+                        cell(0, ComparisonTable::Date) == QStringLiteral("06/08/2025") &&
+                        cell(0, ComparisonTable::Quality) == QStringLiteral("Insufficient") &&
+                        cell(0, ComparisonTable::TwentyFourHours) == kNoValue &&
+                        cell(0, ComparisonTable::Dipping) == kNoValue &&
+                        cell(1, ComparisonTable::Date) == QStringLiteral("20/08/2025") &&
+                        cell(1, ComparisonTable::Dipping) == QStringLiteral("Dipper") &&
+                        table->horizontalHeaderItem(ComparisonTable::GuidelineClass)->text() ==
+                            QStringLiteral("Class by ESH 2023") &&
+                        // The empty examination leaves a gap, not a zero, in every series.
+                        window->chart().series(0).count() == 1 &&
+                        !child<QPushButton>(window, "btnPrint")->isEnabled();
+                child<QPushButton>(window, "btnClose")->click();
+            });
+        child<QPushButton>(&viewer, "btnSideBySide")->click();
+        QVERIFY(shown);
+        QVERIFY(f.dialogs.messageTexts().isEmpty());
+    }
+
+    void theSideBySidePrintHandsOverTheRowsShown() {
+        ViewerFixture f;
+        auto rows = compareExaminations(*f.data, f.patient, Guideline::AccAha2017);
+        QVERIFY(rows);
+        std::vector<ComparisonRow> printed;
+        ExaminationComparisonWindow window(
+            *f.session, *rows,
+            [&printed](const std::vector<ComparisonRow>& shown) { printed = shown; });
+        QVERIFY(window.table()
+                    ->horizontalHeaderItem(ComparisonTable::GuidelineClass)
+                    ->text()
+                    .contains(QStringLiteral("ACC/AHA 2017")));
+        child<QPushButton>(&window, "btnPrint")->click();
+        QCOMPARE(printed.size(), size_t(1));
+        QCOMPARE(printed[0].vizsAz, f.exam);
+
+        ExaminationComparisonWindow nothing(*f.session, {},
+                                            [](const std::vector<ComparisonRow>&) {});
+        QVERIFY(!child<QPushButton>(&nothing, "btnPrint")->isEnabled());
+        QCOMPARE(nothing.table()->rowCount(), 0);
     }
 
     void theTimeEditorStepsOnlyWithinItsBounds() {
