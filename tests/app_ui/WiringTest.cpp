@@ -1,5 +1,6 @@
 // The windows behind the main window's commands, as the program wires them at its start.
 
+#include "ExaminationFixture.h"
 #include "ScriptedDialogs.h"
 #include "TestHome.h"
 #include "WindowTestMain.h"
@@ -7,10 +8,14 @@
 #include "app/gui/ProgramRun.h"
 #include "app/gui/TVezpult.h"
 #include "database/DataModule.h"
+#include "exchange/ExchangeExport.h"
 #include "frame/Configuration.h"
+#include "frame/Session.h"
 #include "frame/ui/PictureButton.h"
 
 #include <QAction>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace diurna;
@@ -116,6 +121,34 @@ class WiringTest : public QObject {
         QCOMPARE(run.data()->count(u"Vizsgalat"), 1);
         QCOMPARE(run.data()->select(u"Vizsgalat").rows().front().text(u"MuszTipus"),
                  QStringLiteral("D"));
+    }
+
+    void anExchangeFileHandedOverIsImportedAndTheRunEnds() {
+        QTemporaryDir files;
+        const QString path = files.filePath(QStringLiteral("Szőke Árpád.vsc"));
+        {
+            test::TestHome sender;
+            auto db = TDMVesp::open(sender.home(), ProgramSettings{});
+            QVERIFY(db);
+            const test::BuiltExamination built = test::buildExamination(**db);
+            ProgramSettings settings;
+            settings.exchange = {QStringLiteral("quarvelik"), QStringLiteral("CP1250")};
+            QVERIFY(WriteExchangeFile(**db, settings, path, built.vizsAz, ExportForm::Enciphered));
+        }
+        test::TestHome home;
+        completeIdentity(home.home());
+        test::ScriptedDialogs dialogs;
+        ProgramRun run(home.home(), {}, makeCommandHooks);
+        run.handOff(path);
+        QVERIFY(run.start());
+        TVezpult& window = *run.mainWindow();
+        window.show();
+        QTRY_VERIFY(!window.isVisible());
+        QCOMPARE(run.data()->count(u"Vizsgalat"), 1);
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(dialogs.messageTexts(),
+                 (QStringList{QStringLiteral("The examination has been imported."),
+                              run.session()->text(158, "")}));
     }
 };
 
