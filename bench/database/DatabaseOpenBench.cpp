@@ -8,6 +8,7 @@
 #include "ClinicalDataGenerator.h"
 #include "database/ConnectionHandle.h"
 #include "database/DatabaseError.h"
+#include "database/DatabaseInit.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
@@ -116,14 +117,22 @@ int main(int argc, char** argv) {
             server.database.host = qEnvironmentVariable("DIURNA_TEST_PG_HOST");
             server.database.port = qEnvironmentVariableIntValue("DIURNA_TEST_PG_PORT");
             server.database.user = qEnvironmentVariable("DIURNA_TEST_PG_USER");
+            // As a practice sets its server up: the tables belong to the group role.
+            server.database.role = qEnvironmentVariable("DIURNA_TEST_PG_GROUP");
+            if (server.database.role.isEmpty())
+                server.database.role = server.database.user;
             ProgramSettings emptyServer = server, largeServer = server;
             emptyServer.database.name = QStringLiteral("diurna_bench_empty");
             largeServer.database.name = QStringLiteral("diurna_bench_large");
             for (const char* name : {"diurna_bench_empty", "diurna_bench_large"}) {
                 runOnServer(server.database,
                             QStringLiteral("DROP DATABASE IF EXISTS %1").arg(QLatin1String(name)));
-                runOnServer(server.database,
-                            QStringLiteral("CREATE DATABASE %1").arg(QLatin1String(name)));
+                runOnServer(server.database, QStringLiteral("CREATE DATABASE %1 OWNER %2")
+                                                 .arg(QLatin1String(name), server.database.role));
+            }
+            for (const ProgramSettings* settings : {&emptyServer, &largeServer}) {
+                if (auto initialized = initializeDatabase(*emptyHome, *settings); !initialized)
+                    throw DatabaseError(initialized.error());
             }
             auto large = TDMVesp::open(*largeHome, largeServer);
             if (!large)

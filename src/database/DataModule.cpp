@@ -6,27 +6,37 @@
 #include "database/SchemaInstaller.h"
 #include "database/TableStatements.h"
 #include "database/TransactionScope.h"
-
-#include <QSysInfo>
+#include "frame/Configuration.h"
+#include "frame/WorkstationIdentity.h"
 
 namespace diurna {
 namespace {
 
-// Serialises the first-time schema creation of several workstations on one server.
-constexpr const char* kSchemaLockStatement = "SELECT pg_advisory_xact_lock(4410968)";
+// SQLSTATE of a statement the login role has no right to.
+constexpr const char* kInsufficientPrivilege = "42501";
 
-// On a shared server each workstation (host and home folder) keeps its own selection; the
-// embedded database belongs to one home folder and has the one row.
-QString workstationKey(SqlDialect dialect, const HomeFolder& home) {
-    if (dialect == SqlDialect::Sqlite)
-        return QStringLiteral("");
-    return QSysInfo::machineHostName() + QLatin1Char(':') + home.path();
+QString failureReason(const DatabaseLocation& location, const ProgramSettings& settings,
+                      const DatabaseError& error) {
+    if (location.dialect == SqlDialect::Sqlite)
+        return sqliteFailureReason(error.nativeCode(), error.engineText());
+    if (error.nativeCode() == QLatin1String(kInsufficientPrivilege))
+        return QStringLiteral("%1 (the tables must belong to the group role %2, as \"diurna-cli "
+                              "db init\" sets them up, and the login role must be a member of "
+                              "it)")
+            .arg(error.engineText(), settings.database.role);
+    return error.engineText();
 }
 
-QString failureReason(SqlDialect dialect, const DatabaseError& error) {
-    if (dialect == SqlDialect::Sqlite)
-        return sqliteFailureReason(error.nativeCode(), error.engineText());
-    return error.engineText();
+// On a shared server each workstation keeps its own selection row under its own identifier;
+// the embedded database belongs to one home folder and has the one row.
+Expected<QString> workstationKey(const DatabaseLocation& location, const HomeFolder& home,
+                                 const OpenOptions& options) {
+    if (location.dialect == SqlDialect::Sqlite)
+        return QString(QStringLiteral(""));
+    auto configuration = Configuration::load(home);
+    if (!configuration)
+        return Failure{configuration.error()};
+    return workstationIdentifier(*configuration, options.machineIdFile);
 }
 
 } // namespace
@@ -53,15 +63,18 @@ TDMVesp::open(const HomeFolder& home, const ProgramSettings& settings, const Ope
     auto location = DatabaseLocation::from(home, settings);
     if (!location)
         return Failure{location.error()};
+    auto workstation = workstationKey(*location, home, options);
+    if (!workstation)
+        return Failure{workstation.error()};
     auto connection = connectDatabase(*location, options);
     if (!connection)
         return Failure{connection.error()};
     std::unique_ptr<TDMVesp> module(
-        new TDMVesp(std::move(*connection), *location, workstationKey(location->dialect, home)));
+        new TDMVesp(std::move(*connection), *location, std::move(*workstation)));
     try {
         module->prepare(settings.language);
     } catch (const DatabaseError& error) {
-        return Failure{openFailureText(*location, failureReason(location->dialect, error))};
+        return Failure{openFailureText(*location, failureReason(*location, settings, error))};
     }
     return module;
 }
@@ -78,9 +91,12 @@ void TDMVesp::prepare(const QString& language) {
     // Also proves at start that this program may write: a database another program holds
     // locked fails here rather than in the middle of the first action.
     TransactionScope scope(*transactions_);
-    if (dialect() == SqlDialect::Postgres)
-        sql_->executeDirect(QString::fromLatin1(kSchemaLockStatement));
-    SchemaInstaller(*sql_).ensureSchema();
+    // The embedded database is this home folder's own and is made on first use; the tables on a
+    // shared server belong to the practice's group role and only `diurna-cli db init` makes them.
+    if (dialect() == SqlDialect::Sqlite)
+        SchemaInstaller(*sql_).ensureSchema();
+    else
+        SchemaInstaller(*sql_).requireSchema();
     ensureSelectionRow();
     // The configured language always wins, an empty one included: that starts in English.
     sql_->execute(QStringLiteral("UPDATE Temp SET Last_Language_Drv = :l WHERE Munkahely = :w"),

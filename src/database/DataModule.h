@@ -18,6 +18,7 @@
 #include "frame/HomeFolder.h"
 #include "frame/ProgramSettings.h"
 
+#include <QCollator>
 #include <QDate>
 #include <QSqlDatabase>
 #include <memory>
@@ -32,9 +33,11 @@ namespace diurna {
 // them catches it at its top and shows one error box.
 class TDMVesp {
   public:
-    // Opens — and on first use creates — the database that settings.database.dbType names,
-    // and stores settings.language into the selection row (an empty language leaves the stored
-    // one). A failure names the database and its location; nothing is deleted or recreated.
+    // Opens the database that settings.database.dbType names and stores settings.language into
+    // the selection row (an empty language leaves the stored one). The embedded database is
+    // created on first use; a server database must have been set up by `diurna-cli db init`
+    // (initializeDatabase). A failure names the database and its location; nothing is deleted
+    // or recreated.
     static Expected<std::unique_ptr<TDMVesp>> open(const HomeFolder& home,
                                                    const ProgramSettings& settings);
     static Expected<std::unique_ptr<TDMVesp>>
@@ -49,7 +52,8 @@ class TDMVesp {
     QSqlDatabase& connection();
     SelectionEvents& events() { return events_; }
     TransactionControl& transactions() { return *transactions_; }
-    // The key of this workstation's selection row (empty for the embedded database).
+    // The key of this workstation's selection row: its identifier on a server
+    // (WorkstationIdentity.h), empty for the embedded database.
     const QString& workstation() const { return workstation_; }
 
     // --- Current selection (table Temp) -------------------------------------------------------
@@ -73,7 +77,8 @@ class TDMVesp {
     int count(QStringView table, const ColumnValues& match = {}) const;
     // Inserts a new row or updates the modified columns of a stored one; afterwards `row` holds
     // what the database stored (its key, the defaults). An edited row that is no longer there
-    // throws.
+    // throws DatabaseError; one whose edited columns another writer changed since it was read
+    // throws RowChangedElsewhere, and `row` then holds what is stored now.
     void post(Row& row);
     // Deletes the row by its key.
     void remove(const Row& row);
@@ -85,12 +90,14 @@ class TDMVesp {
     QVariant scalar(const QString& sql, const ColumnValues& params = {}) const;
     int execute(const QString& sql, const ColumnValues& params = {});
 
-    // --- Named queries
-    // ---------------------------------------------------------------------------- Physicians by
-    // family and first name (rows of VizsOrv).
+    // --- Named queries ---------------------------------------------------------------------------
+    // The lists of people sort with the collation of the program's language (the selection
+    // row's language file, ListCollation.h), the same on both engines.
+    QCollator listCollator() const;
+    // Physicians by family and first name (rows of VizsOrv).
     Cursor physicianList() const;
     // VezetekNev, KeresztNev, Lakcim, Tajszam, BetegAz of the physician's patients or of every
-    // other physician's patients.
+    // other physician's patients, by name or by identification number.
     Cursor patientList(int vizsOrvAz, PatientScope scope, PatientOrder order) const;
     // Medication of a patient by drug name: GyogyszAzon, Gyogysznev, Hanyszor, Dozis, Azon.
     Cursor medication(int betegAz) const;

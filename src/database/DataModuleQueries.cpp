@@ -3,6 +3,9 @@
 #include "database/DataModule.h"
 #include "database/DatabaseError.h"
 #include "database/SchemaCatalogue.h"
+#include "frame/ListCollation.h"
+
+#include <algorithm>
 
 namespace diurna {
 namespace {
@@ -14,7 +17,26 @@ QString columnsOf(const TableDef& table) {
     return names.join(QStringLiteral(", "));
 }
 
+// The rows in the order of the columns, each compared with the collator, the key last so that
+// equal names keep one order.
+Cursor collated(const Cursor& rows, const QCollator& collator, const QStringList& columns,
+                const QString& key) {
+    std::vector<Row> sorted = rows.rows();
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const Row& a, const Row& b) {
+        for (const QString& column : columns) {
+            if (const int order = collator.compare(a.text(column), b.text(column)); order != 0)
+                return order < 0;
+        }
+        return a.integer(key) < b.integer(key);
+    });
+    return Cursor(std::move(sorted));
+}
+
 } // namespace
+
+QCollator TDMVesp::listCollator() const {
+    return diurna::listCollator(selection().lastLanguageDrv);
+}
 
 Cursor TDMVesp::tableRows(const char* table, const QString& where, const ColumnValues& params,
                           const QString& orderBy) const {
@@ -27,7 +49,9 @@ Cursor TDMVesp::tableRows(const char* table, const QString& where, const ColumnV
 }
 
 Cursor TDMVesp::physicianList() const {
-    return tableRows("VizsOrv", QString(), {}, QStringLiteral("VezetekNev, KeresztNev, VizsOrvAz"));
+    return collated(tableRows("VizsOrv", QString(), {}, QString()), listCollator(),
+                    {QStringLiteral("VezetekNev"), QStringLiteral("KeresztNev")},
+                    QStringLiteral("VizsOrvAz"));
 }
 
 Cursor TDMVesp::patientList(int vizsOrvAz, PatientScope scope, PatientOrder order) const {
@@ -35,13 +59,16 @@ Cursor TDMVesp::patientList(int vizsOrvAz, PatientScope scope, PatientOrder orde
     const QString where = scope == PatientScope::OwnPatients
                               ? QStringLiteral("VizsOrvAz = :o")
                               : QStringLiteral("(VizsOrvAz IS NULL OR VizsOrvAz <> :o)");
-    const QString orderBy = order == PatientOrder::ByName
-                                ? QStringLiteral("VezetekNev, KeresztNev, BetegAz")
-                                : QStringLiteral("Tajszam, BetegAz");
-    return sql_->select(QStringLiteral("SELECT VezetekNev, KeresztNev, Lakcim, Tajszam, BetegAz "
-                                       "FROM Beteg WHERE %1 ORDER BY %2")
-                            .arg(where, orderBy),
-                        {{QStringLiteral("o"), vizsOrvAz}});
+    const Cursor rows =
+        sql_->select(QStringLiteral("SELECT VezetekNev, KeresztNev, Lakcim, Tajszam, BetegAz "
+                                    "FROM Beteg WHERE %1")
+                         .arg(where),
+                     {{QStringLiteral("o"), vizsOrvAz}});
+    const QStringList columns =
+        order == PatientOrder::ByName
+            ? QStringList{QStringLiteral("VezetekNev"), QStringLiteral("KeresztNev")}
+            : QStringList{QStringLiteral("Tajszam")};
+    return collated(rows, listCollator(), columns, QStringLiteral("BetegAz"));
 }
 
 Cursor TDMVesp::medication(int betegAz) const {

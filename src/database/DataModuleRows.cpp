@@ -2,6 +2,7 @@
 
 #include "database/DataModule.h"
 #include "database/DatabaseError.h"
+#include "database/RowChangedElsewhere.h"
 #include "database/SchemaCatalogue.h"
 #include "database/TableStatements.h"
 
@@ -52,14 +53,25 @@ void TDMVesp::post(Row& row) {
     }
     if (values.empty())
         return;
+    // Only while the edited columns still hold what was read: two workstations editing the same
+    // text must not silently overwrite each other.
+    const ColumnValues originals = row.originalValues();
     ColumnValues params = table_sql::valueParameters(*def, values);
     params.emplace_back(QStringLiteral(":k"), row.storedKey());
-    Cursor stored = sql_->select(table_sql::update(*def, values), params, def);
-    if (stored.isEmpty()) {
+    for (auto& param : table_sql::originalParameters(*def, originals))
+        params.push_back(std::move(param));
+    Cursor stored = sql_->select(table_sql::update(*def, values, originals), params, def);
+    if (!stored.isEmpty()) {
+        row = stored.rows().front();
+        return;
+    }
+    std::optional<Row> current = locateKey(def->qName(), row.storedKey());
+    if (!current) {
         throw DatabaseError(QStringLiteral("the %1 row %2 is no longer in the database")
                                 .arg(def->qName(), row.storedKey().toString()));
     }
-    row = stored.rows().front();
+    row = *current;
+    throw RowChangedElsewhere(std::move(*current));
 }
 
 void TDMVesp::remove(const Row& row) {

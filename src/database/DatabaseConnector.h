@@ -15,6 +15,9 @@ Expected<ConnectionHandle> connectSqlite(const DatabaseLocation& location,
 Expected<ConnectionHandle> connectPostgres(const DatabaseLocation& location,
                                            const OpenOptions& options);
 
+// The libpq options of every server connection: time-outs and keepalives (OpenOptions).
+QString postgresConnectOptions(const OpenOptions& options);
+
 // The sentence for a failure while opening: the location, then the reason in plain words.
 QString openFailureText(const DatabaseLocation& location, const QString& reason);
 // The reason a SQLite file could not be used, from the engine's result code and text.

@@ -13,9 +13,11 @@ namespace diurna {
 inline const QDate kDayCountOrigin{1899, 12, 30};
 
 // The wall-clock date and time of `moment` (its time zone is ignored), to the millisecond.
+// An invalid moment or day has no day count: DatabaseError.
 double toDayCount(const QDateTime& moment);
 double toDayCount(const QDate& day);
-// The date-time of a day count, rounded to the millisecond, as local wall-clock time.
+// The date-time of a day count, rounded to the millisecond, as a wall-clock value (WallClock.h):
+// always valid, 02:30 of a spring-forward night included.
 QDateTime fromDayCount(double dayCount);
 
 } // namespace diurna

@@ -4,6 +4,17 @@
 
 namespace diurna {
 
+QString postgresConnectOptions(const OpenOptions& options) {
+    return QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=%2;"
+                          "keepalives_interval=%3;keepalives_count=%4;tcp_user_timeout=%5;"
+                          "application_name=diurna")
+        .arg(options.connectTimeout.count())
+        .arg(options.keepaliveIdle.count())
+        .arg(options.keepaliveInterval.count())
+        .arg(options.keepaliveCount)
+        .arg(options.userTimeout.count());
+}
+
 Expected<ConnectionHandle> connectPostgres(const DatabaseLocation& location,
                                            const OpenOptions& options) {
     ConnectionHandle handle(QStringLiteral("QPSQL"));
@@ -20,8 +31,7 @@ Expected<ConnectionHandle> connectPostgres(const DatabaseLocation& location,
     database.setDatabaseName(location.databaseName);
     if (!location.user.isEmpty())
         database.setUserName(location.user);
-    database.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=diurna")
-                                   .arg(options.connectTimeout.count()));
+    database.setConnectOptions(postgresConnectOptions(options));
     if (!database.open()) {
         // libpq words its failures over several lines; the message is one.
         QString reason = database.lastError().databaseText().simplified();

@@ -71,6 +71,7 @@ Row Row::storedRowOf(const TableDef& table, QVariantList values) {
         row.values_ << normalisedValue(table.columns[i].type, value);
     }
     row.modified_.assign(table.columns.size(), false);
+    row.originals_ = row.values_;
     row.storedKey_ = row.value(table.keyName());
     return row;
 }
@@ -156,11 +157,32 @@ void Row::setValue(QStringView column, const QVariant& value) {
 }
 
 void Row::setDateTime(QStringView column, const QDateTime& value) {
-    setValue(column, value.isValid() ? QVariant(toDayCount(value)) : QVariant());
+    // An invalid value is a fault of the caller (a local time a daylight-saving change skips),
+    // never "no date": emptying a column is setNull().
+    setValue(column, toDayCount(value));
+}
+
+void Row::setValueAsRead(QStringView column, const QVariant& value) {
+    const int at = requireIndex(column);
+    if (originals_.isEmpty())
+        throw DatabaseError(QStringLiteral("only a stored row has values as read"));
+    originals_[at] =
+        table_ ? normalisedValue(table_->columns[static_cast<size_t>(at)].type, value) : value;
 }
 
 bool Row::isModified(QStringView column) const {
     return modified_[static_cast<size_t>(requireIndex(column))];
+}
+
+ColumnValues Row::originalValues() const {
+    ColumnValues original;
+    if (originals_.isEmpty())
+        return original;
+    for (qsizetype i = 0; i < names_.size(); ++i) {
+        if (modified_[static_cast<size_t>(i)])
+            original.emplace_back(names_[i], originals_[i]);
+    }
+    return original;
 }
 
 ColumnValues Row::modifiedValues() const {

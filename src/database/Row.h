@@ -54,12 +54,21 @@ class Row {
     void setReal(QStringView column, double value) { setValue(column, value); }
     void setFlag(QStringView column, bool value) { setValue(column, value); }
     void setDayCount(QStringView column, double value) { setValue(column, value); }
+    // A wall-clock value (WallClock.h); an invalid one throws DatabaseError instead of storing
+    // nothing.
     void setDateTime(QStringView column, const QDateTime& value);
     void setNull(QStringView column) { setValue(column, QVariant()); }
+
+    // For a row read again just before it is written: the value the user saw when the edit
+    // began, which the update then requires the database to still hold (RowChangedElsewhere).
+    void setValueAsRead(QStringView column, const QVariant& value);
 
     bool isModified(QStringView column) const;
     // The modified columns with their values, in column order.
     ColumnValues modifiedValues() const;
+    // The modified columns with the values they had when the row was read (empty for a new
+    // row): an update stores only when these are still what the database holds.
+    ColumnValues originalValues() const;
     // The key the row had when it was read (posting an edited key updates the row it came from).
     const QVariant& storedKey() const { return storedKey_; }
 
@@ -71,13 +80,14 @@ class Row {
     bool isNew_ = false;
     QStringList names_;
     QVariantList values_;
+    QVariantList originals_; // as read; empty for a new row and a query row
     std::vector<bool> modified_;
     QVariant storedKey_;
 };
 
 // The value as the column type keeps it: integers as int, flags as bool, date-times and floats
 // as double, texts as QString; a QDateTime or QDate for a date-time column becomes its day
-// count. Null stays null.
+// count (an invalid one throws DatabaseError). Null stays null.
 QVariant normalisedValue(ColumnType type, const QVariant& value);
 
 } // namespace diurna

@@ -47,6 +47,20 @@ void SchemaInstaller::upgrade() {
                  {{QStringLiteral("v"), 2}});
 }
 
+void SchemaInstaller::requireSchema() {
+    if (existingTables().isEmpty())
+        throw DatabaseError(QStringLiteral(
+            "it holds no Diurna tables yet; the server's administrator creates them with "
+            "\"diurna-cli db init\""));
+    checkCompatible();
+    if (const int version = storedVersion(); version < kSchemaVersion)
+        throw DatabaseError(QStringLiteral("its tables have an older layout (%1; this version "
+                                           "needs layout %2); the server's administrator "
+                                           "upgrades them with \"diurna-cli db init\"")
+                                .arg(version)
+                                .arg(kSchemaVersion));
+}
+
 void SchemaInstaller::checkCompatible() {
     const QStringList tables = existingTables();
     if (tables.isEmpty())

@@ -8,6 +8,10 @@ namespace diurna {
 // tables, indexes and shipped rows; a database of this program is checked for its layout
 // version. Anything else (a foreign database, a newer layout) is refused with DatabaseError and
 // left exactly as it is. Runs inside the caller's transaction.
+//
+// Only the embedded database and `diurna-cli db init` install; a program that opens a shared
+// server only checks (requireSchema), so that the tables belong to the practice's group role and
+// never to whichever workstation happened to start first.
 class SchemaInstaller {
   public:
     explicit SchemaInstaller(SqlRunner& sql) : sql_(sql) {}
@@ -18,6 +22,9 @@ class SchemaInstaller {
     // Installs the schema into an empty database; checks any other and brings an older layout
     // of this program up to the current one.
     void ensureSchema();
+    // Reads only: throws unless the database holds this program's tables in the current
+    // layout; an empty or older database names the command that creates or upgrades them.
+    void requireSchema();
     // The layout version stored in the database.
     int storedVersion();
 

@@ -1,6 +1,5 @@
 #include "database/SqlRunner.h"
 
-#include "database/DatabaseError.h"
 #include "database/DayCount.h"
 
 #include <QSqlError>
@@ -53,14 +52,12 @@ Cursor readRows(QSqlQuery& query, const TableDef* table) {
 } // namespace
 
 QVariant boundValue(const QVariant& value) {
-    if (value.metaType().id() == QMetaType::QDateTime) {
-        const QDateTime moment = value.toDateTime();
-        return moment.isValid() ? QVariant(toDayCount(moment)) : QVariant();
-    }
-    if (value.metaType().id() == QMetaType::QDate) {
-        const QDate day = value.toDate();
-        return day.isValid() ? QVariant(toDayCount(day)) : QVariant();
-    }
+    // An invalid date-time is refused (toDayCount throws): binding it as NULL would match or
+    // store "no date" where the caller meant a time.
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return toDayCount(value.toDateTime());
+    if (value.metaType().id() == QMetaType::QDate)
+        return toDayCount(value.toDate());
     return value;
 }
 
@@ -76,7 +73,51 @@ void SqlRunner::clearPrepared() {
     direct_.reset();
 }
 
+bool SqlRunner::mayReconnectAfter(const DatabaseError& error) {
+    if (dialect_ != SqlDialect::Postgres || inTransaction_)
+        return false;
+    const QString& code = error.nativeCode();
+    // Class 08 (connection exception) and the shutdown codes a restarting server sends.
+    if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") ||
+        code == QLatin1String("57P02") || code == QLatin1String("57P03"))
+        return true;
+    // Every error the server reports carries its code; one without comes from the client side,
+    // which a lost connection is when the connection no longer answers.
+    if (!code.isEmpty())
+        return false;
+    QSqlQuery probe(database_);
+    return !probe.exec(QStringLiteral("SELECT 1"));
+}
+
+void SqlRunner::reconnect(const DatabaseError& cause) {
+    // The prepared statements died with the old connection.
+    clearPrepared();
+    database_.close();
+    if (!database_.open()) {
+        QString reason = database_.lastError().databaseText().simplified();
+        if (reason.isEmpty())
+            reason = database_.lastError().text().simplified();
+        throw DatabaseError(
+            QStringLiteral("the connection to the database server was lost (%1) and cannot be "
+                           "made again: %2")
+                .arg(cause.engineText().simplified(), reason),
+            cause.nativeCode(), reason);
+    }
+    ++reconnections_;
+}
+
 QSqlQuery& SqlRunner::run(const QString& sql, const ColumnValues& params) {
+    try {
+        return runOnce(sql, params);
+    } catch (const DatabaseError& error) {
+        if (!mayReconnectAfter(error))
+            throw;
+        reconnect(error);
+    }
+    return runOnce(sql, params);
+}
+
+QSqlQuery& SqlRunner::runOnce(const QString& sql, const ColumnValues& params) {
     // PostgreSQL prepares on the server, which costs a round trip; a statement without values
     // goes in one. SQLite prepares locally, so reuse pays there always.
     if (params.empty() && dialect_ == SqlDialect::Postgres) {
@@ -90,7 +131,7 @@ QSqlQuery& SqlRunner::run(const QString& sql, const ColumnValues& params) {
     if (!slot) {
         if (prepared_.size() > kPreparedLimit) {
             prepared_.clear();
-            return run(sql, params);
+            return runOnce(sql, params);
         }
         auto query = std::make_shared<QSqlQuery>(database_);
         query->setForwardOnly(true);
@@ -137,6 +178,18 @@ int SqlRunner::execute(const QString& sql, const ColumnValues& params) {
 }
 
 void SqlRunner::executeDirect(const QString& sql) {
+    try {
+        executeDirectOnce(sql);
+        return;
+    } catch (const DatabaseError& error) {
+        if (!mayReconnectAfter(error))
+            throw;
+        reconnect(error);
+    }
+    executeDirectOnce(sql);
+}
+
+void SqlRunner::executeDirectOnce(const QString& sql) {
     QSqlQuery query(database_);
     if (!query.exec(sql))
         fail(query.lastError(), sql);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/Cursor.h"
+#include "database/DatabaseError.h"
 #include "database/Row.h"
 #include "database/SqlDialect.h"
 
@@ -14,6 +15,10 @@ namespace diurna {
 // Runs SQL on one connection. Values always travel as bound parameters (":Name" in the text);
 // a QDateTime or QDate becomes its day count on the way. Statements with parameters are
 // prepared once and reused. Every failure throws DatabaseError with the engine's text.
+//
+// A server connection that was lost (the server restarted, the network dropped) is opened
+// again once and the statement run again — but only outside a transaction, where nothing of an
+// unfinished action can be lost by it. Inside one the failure ends the action as any other.
 class SqlRunner {
   public:
     SqlRunner(QSqlDatabase database, SqlDialect dialect);
@@ -38,13 +43,26 @@ class SqlRunner {
     // Forgets the prepared statements (before the connection closes).
     void clearPrepared();
 
+    // Told by TransactionControl: while a transaction is open a lost connection is not
+    // reopened.
+    void setInTransaction(bool open) { inTransaction_ = open; }
+    // How often the connection has been opened again.
+    int reconnections() const { return reconnections_; }
+
   private:
     QSqlQuery& run(const QString& sql, const ColumnValues& params);
+    QSqlQuery& runOnce(const QString& sql, const ColumnValues& params);
+    void executeDirectOnce(const QString& sql);
+    // After a failure: true when the connection is gone and may be opened again here.
+    bool mayReconnectAfter(const DatabaseError& error);
+    void reconnect(const DatabaseError& cause);
 
     QSqlDatabase database_;
     SqlDialect dialect_;
     QHash<QString, std::shared_ptr<QSqlQuery>> prepared_;
     std::unique_ptr<QSqlQuery> direct_;
+    bool inTransaction_ = false;
+    int reconnections_ = 0;
 };
 
 // The value as it is bound: date-times as day counts, everything else unchanged.

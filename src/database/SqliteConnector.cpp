@@ -1,8 +1,14 @@
 #include "database/DatabaseConnector.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace diurna {
 namespace {
@@ -17,6 +23,36 @@ enum SqliteCode {
     kCantOpen = 14,
     kNotADatabase = 26
 };
+
+constexpr QFileDevice::Permissions kPrivateFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr mode_t kGroupAndOthers = S_IRWXG | S_IRWXO;
+
+// The patients' data is the user's alone. SQLite creates a new database file with 0644 and gives
+// its -wal and -shm files the mode of the database file, so the empty file is made here, 0600,
+// before SQLite sees it (an empty file is an empty database to SQLite).
+Outcome createPrivateFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0 && errno != EEXIST)
+        return Failure{QStringLiteral("it cannot be created (%1)")
+                           .arg(QString::fromLocal8Bit(std::strerror(errno)))};
+    if (fd >= 0)
+        ::close(fd);
+    return succeeded();
+}
+
+// A file an older version left readable to others is closed to them; the journals with it.
+void keepPrivate(const QString& databaseFile) {
+    for (const QString& path :
+         {databaseFile, databaseFile + QStringLiteral("-wal"),
+          databaseFile + QStringLiteral("-shm"), databaseFile + QStringLiteral("-journal")}) {
+        const QByteArray name = QFile::encodeName(path);
+        struct stat info {};
+        if (::stat(name.constData(), &info) == 0 && (info.st_mode & kGroupAndOthers) != 0)
+            ::chmod(name.constData(), info.st_mode & ~kGroupAndOthers & 07777);
+    }
+}
 
 } // namespace
 
@@ -63,9 +99,17 @@ Expected<ConnectionHandle> connectSqlite(const DatabaseLocation& location,
             return Failure{openFailureText(location, QStringLiteral("it cannot be read"))};
         if (!file.isWritable())
             return Failure{openFailureText(location, QStringLiteral("it cannot be written"))};
-    } else if (!QDir().mkpath(file.absolutePath())) {
-        return Failure{openFailureText(
-            location, QStringLiteral("the folder %1 cannot be created").arg(file.absolutePath()))};
+        keepPrivate(location.sqliteFile);
+    } else {
+        if (!QFileInfo::exists(file.absolutePath())) {
+            if (!QDir().mkpath(file.absolutePath()))
+                return Failure{openFailureText(
+                    location,
+                    QStringLiteral("the folder %1 cannot be created").arg(file.absolutePath()))};
+            QFile::setPermissions(file.absolutePath(), kPrivateFolder);
+        }
+        if (auto created = createPrivateFile(location.sqliteFile); !created)
+            return Failure{openFailureText(location, created.error())};
     }
     ConnectionHandle handle(QStringLiteral("QSQLITE"));
     QSqlDatabase& database = handle.database();

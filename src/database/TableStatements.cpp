@@ -72,15 +72,33 @@ QString insert(const TableDef& table, const ColumnValues& values) {
              placeholders.join(QStringLiteral(", ")), allColumns(table));
 }
 
-QString update(const TableDef& table, const ColumnValues& values) {
+QString update(const TableDef& table, const ColumnValues& values, const ColumnValues& originals) {
     QStringList assignments;
     for (size_t i = 0; i < values.size(); ++i)
         assignments << QStringLiteral("%1 = :v%2")
                            .arg(requireColumn(table, values[i].first).qName())
                            .arg(i);
-    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :k RETURNING %4")
-        .arg(table.qName(), assignments.join(QStringLiteral(", ")), table.keyName(),
-             allColumns(table));
+    QStringList conditions{table.keyName() + QStringLiteral(" = :k")};
+    for (size_t i = 0; i < originals.size(); ++i) {
+        const QString column = requireColumn(table, originals[i].first).qName();
+        conditions << (originals[i].second.isNull()
+                           ? column + QStringLiteral(" IS NULL")
+                           : QStringLiteral("%1 = :o%2").arg(column).arg(i));
+    }
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
+        .arg(table.qName(), assignments.join(QStringLiteral(", ")),
+             conditions.join(QStringLiteral(" AND ")), allColumns(table));
+}
+
+ColumnValues originalParameters(const TableDef& table, const ColumnValues& originals) {
+    ColumnValues params;
+    for (size_t i = 0; i < originals.size(); ++i) {
+        const ColumnDef& column = requireColumn(table, originals[i].first);
+        if (!originals[i].second.isNull())
+            params.emplace_back(QStringLiteral(":o%1").arg(i),
+                                normalisedValue(column.type, originals[i].second));
+    }
+    return params;
 }
 
 QString removeMatching(const TableDef& table, const ColumnValues& match) {

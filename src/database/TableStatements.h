@@ -19,8 +19,12 @@ QString select(const TableDef& table, const ColumnValues& match, const QStringLi
 ColumnValues matchParameters(const TableDef& table, const ColumnValues& match);
 // INSERT of the given columns (DEFAULT VALUES without any), returning the stored row.
 QString insert(const TableDef& table, const ColumnValues& values);
-// UPDATE of the given columns of the row whose key is :k, returning the stored row.
-QString update(const TableDef& table, const ColumnValues& values);
+// UPDATE of the given columns of the row whose key is :k and whose columns still hold the
+// `originals` (null ones as IS NULL, the others as :o0, :o1, ...), returning the stored row; no
+// row when another writer changed one of them.
+QString update(const TableDef& table, const ColumnValues& values, const ColumnValues& originals);
+// Parameters for the originals of update().
+ColumnValues originalParameters(const TableDef& table, const ColumnValues& originals);
 QString removeMatching(const TableDef& table, const ColumnValues& match);
 QString countMatching(const TableDef& table, const ColumnValues& match);
 // Parameters for insert()/update(): the values, named :v0, :v1, ...

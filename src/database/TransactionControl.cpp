@@ -12,6 +12,7 @@ void TransactionControl::begin() {
         // of failing when a reader tries to become a writer.
         sql_.executeDirect(sql_.dialect() == SqlDialect::Sqlite ? QStringLiteral("BEGIN IMMEDIATE")
                                                                 : QStringLiteral("BEGIN"));
+        sql_.setInTransaction(true);
         rollbackOnly_ = false;
         pending_.clear();
     }
@@ -36,6 +37,7 @@ void TransactionControl::commit() {
         throw;
     }
     depth_ = 0;
+    sql_.setInTransaction(false);
     std::vector<std::function<void()>> steps;
     steps.swap(pending_);
     for (const auto& step : steps)
@@ -60,6 +62,7 @@ void TransactionControl::rollback() noexcept {
         // to undo on this side.
         qWarning("rollback failed: %s", error.what());
     }
+    sql_.setInTransaction(false);
 }
 
 void TransactionControl::afterCommit(std::function<void()> step) {

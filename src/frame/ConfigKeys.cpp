@@ -34,6 +34,14 @@ constexpr std::array kKeys{
     ConfigKey{"DATABASE", "Port", I, "5432"},
     ConfigKey{"DATABASE", "Database", T, "diurna"},
     ConfigKey{"DATABASE", "User", T, ""},
+    // The group role that owns the tables on the server; every login role of the practice is
+    // a member of it. Only `diurna-cli db init` creates or upgrades the tables.
+    ConfigKey{"DATABASE", "Role", T, "diurna"},
+    // This workstation's own selection row on the server: a random identifier made at first
+    // use, and a digest of the machine it was made on (a configuration copied to another
+    // computer gets a new identifier there).
+    ConfigKey{"DATABASE", "Workstation", T, ""},
+    ConfigKey{"DATABASE", "WorkstationMachine", T, ""},
     ConfigKey{"LASTDATA", "ClientUserName", T, ""},
     ConfigKey{"LASTDATA", "ClientUserId", T, ""},
     ConfigKey{"LASTDATA", "ClientUserEmail", T, ""},

@@ -49,12 +49,17 @@ bool Configuration::contains(const QString& section, const QString& key) const {
 }
 
 Outcome Configuration::write(const QString& section, const QString& key, const QString& value) {
+    return write(section, ConfigValues{{key, value}});
+}
+
+Outcome Configuration::write(const QString& section, const ConfigValues& values) {
     // While the program runs Init.tin is the live copy: service staff edit it by hand and
     // diurna-cli writes into it. Build on what it holds now, or the next write would put an old
     // copy back over their changes. A hand edit that broke the file is not taken in.
     if (QFileInfo::exists(home_.initTin()))
         (void)reloadPlain();
-    document_.setValue(section, key, value);
+    for (const auto& [key, value] : values)
+        document_.setValue(section, key, value);
     return store();
 }
 
@@ -64,13 +69,13 @@ Outcome Configuration::write(const QString& section, const QString& key, int val
 
 Outcome Configuration::store() const {
     const QByteArray plain = document_.toText();
-    if (auto stored =
-            writeFileAtomically(home_.initDat(), xorBytes(plain, build::kConfigurationKey));
-        !stored)
-        return stored;
-    if (sessionOpen_ || QFileInfo::exists(home_.initTin()))
-        return writeFileAtomically(home_.initTin(), plain);
-    return succeeded();
+    // Init.tin first: a start trusts an Init.tin it finds, so a write cut off between the two
+    // files must leave the new values there, never an old Init.tin beside a new Init.dat.
+    if (sessionOpen_ || QFileInfo::exists(home_.initTin())) {
+        if (auto laidOut = writeFileAtomically(home_.initTin(), plain); !laidOut)
+            return laidOut;
+    }
+    return writeFileAtomically(home_.initDat(), xorBytes(plain, build::kConfigurationKey));
 }
 
 Outcome Configuration::beginSession() {

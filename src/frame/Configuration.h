@@ -5,12 +5,18 @@
 #include "frame/IniDocument.h"
 
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace diurna {
 
+// Key → value pairs of one section, written together.
+using ConfigValues = std::vector<std::pair<QString, QString>>;
+
 // The configuration of one home folder. Init.dat (scrambled) is the lasting copy; while the
 // program runs, Init.tin holds the plain text for service staff. Every write reaches both
-// files at once, each through a temporary file and a rename, with owner-only permissions.
+// files at once, each through a temporary file and a rename, with owner-only permissions:
+// Init.tin first, because a start that finds it trusts it over Init.dat.
 class Configuration {
   public:
     // Reads Init.dat; a missing, unreadable or non-INI file fails with its name. Nothing is
@@ -25,6 +31,8 @@ class Configuration {
 
     Outcome write(const QString& section, const QString& key, const QString& value);
     Outcome write(const QString& section, const QString& key, int value);
+    // Several keys of one section in one write: all of them reach the files or none.
+    Outcome write(const QString& section, const ConfigValues& values);
 
     // Start of a run: Init.tin is laid out in plain text.
     Outcome beginSession();

@@ -12,6 +12,9 @@
 namespace diurna {
 namespace {
 
+constexpr QFileDevice::Permissions kPrivateFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
 QString runningExecutableDir() {
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
@@ -66,8 +69,13 @@ QString HomeFolder::filePath(const QString& relative) const {
 }
 
 Outcome HomeFolder::prepare(const QString& resourcesDir) const {
-    if (!QDir().mkpath(path_))
-        return Failure{QStringLiteral("cannot create the home folder %1").arg(path_)};
+    // The configuration and the patients' data are the user's alone: a folder made here is
+    // closed to other users, and Data/ always is (an older version left it open).
+    if (!QFileInfo::exists(path_)) {
+        if (!QDir().mkpath(path_))
+            return Failure{QStringLiteral("cannot create the home folder %1").arg(path_)};
+        QFile::setPermissions(path_, kPrivateFolder);
+    }
     const bool firstUse = !QFileInfo::exists(initDat()) && !QFileInfo::exists(dataDir());
     if (firstUse) {
         const QString defaults = resourcesDir + QStringLiteral("/Init.ini");
@@ -78,6 +86,7 @@ Outcome HomeFolder::prepare(const QString& resourcesDir) const {
             return scrambled;
     }
     QDir().mkpath(dataDir());
+    QFile::setPermissions(dataDir(), kPrivateFolder);
     for (const char* folder : {"language", "help", "Pictures"}) {
         const QString name = QLatin1String(folder);
         if (auto copied =

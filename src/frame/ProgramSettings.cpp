@@ -42,6 +42,7 @@ ProgramSettings loadProgramSettings(const Configuration& c) {
     s.database.port = number("DATABASE", "Port");
     s.database.name = text("DATABASE", "Database");
     s.database.user = text("DATABASE", "User");
+    s.database.role = text("DATABASE", "Role");
     s.lastData = {text("LASTDATA", "ClientUserName"), text("LASTDATA", "ClientUserId"),
                   text("LASTDATA", "ClientUserEmail")};
     s.device.deviceType = number("DEVICE", "DEVICETYPE");
@@ -65,6 +66,12 @@ Settings::Settings(Configuration configuration)
 
 Outcome Settings::write(const QString& section, const QString& key, const QString& value) {
     auto written = configuration_.write(section, key, value);
+    values_ = loadProgramSettings(configuration_);
+    return written;
+}
+
+Outcome Settings::write(const QString& section, const ConfigValues& values) {
+    auto written = configuration_.write(section, values);
     values_ = loadProgramSettings(configuration_);
     return written;
 }

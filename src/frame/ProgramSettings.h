@@ -16,6 +16,7 @@ struct ProgramSettings {
         int dbType = 1; // 1 embedded SQLite, 2 PostgreSQL
         QString host, name, user;
         int port = 5432;
+        QString role = QStringLiteral("diurna"); // the group role that owns the tables
     } database;
     struct LastData {
         QString clientUserName, clientUserId, clientUserEmail;
@@ -68,6 +69,7 @@ class Settings {
 
     Outcome write(const QString& section, const QString& key, const QString& value);
     Outcome write(const QString& section, const QString& key, int value);
+    Outcome write(const QString& section, const ConfigValues& values);
 
   private:
     Configuration configuration_;

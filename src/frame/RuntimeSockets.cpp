@@ -1,6 +1,7 @@
 #include "frame/RuntimeSockets.h"
 
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace diurna {
@@ -13,8 +14,12 @@ QString runtimeDirectory() {
 } // namespace
 
 QString instanceSocketPath(const HomeFolder& home) {
+    // The folder as the file system knows it: a start through a symbolic link (or another
+    // spelling of the path) is the same folder and must find the same owner.
+    const QString canonical = QFileInfo(home.path()).canonicalFilePath();
+    const QString path = canonical.isEmpty() ? home.path() : canonical;
     const QByteArray digest =
-        QCryptographicHash::hash(home.path().toUtf8(), QCryptographicHash::Sha1).toHex();
+        QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex();
     return runtimeDirectory() + QStringLiteral("/diurna-") + QString::fromLatin1(digest.left(16)) +
            QStringLiteral(".sock");
 }

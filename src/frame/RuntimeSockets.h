@@ -9,7 +9,8 @@ namespace diurna {
 // Local sockets live in the user's runtime directory ($XDG_RUNTIME_DIR, private to the user).
 
 // Where the copy that owns `home` listens for hand-offs: one name per home folder, derived from
-// its absolute path, so two home folders never meet and one folder always gives the same name.
+// its canonical path (symbolic links resolved), so two home folders never meet and one folder
+// always gives the same name, however it was reached.
 QString instanceSocketPath(const HomeFolder& home);
 
 // Where a host program listens for us in hosted mode; the number is the one it passed us.

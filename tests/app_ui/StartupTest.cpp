@@ -133,8 +133,8 @@ class StartupTest : public QObject {
         run.mainWindow()->show();
         QTRY_COMPARE(imported, QStringList{QStringLiteral("/tmp/early.vsc")});
         run.handOff(QStringLiteral("/tmp/later.VSF "));
-        QCOMPARE(imported,
-                 (QStringList{QStringLiteral("/tmp/early.vsc"), QStringLiteral("/tmp/later.VSF")}));
+        QTRY_COMPARE(imported, (QStringList{QStringLiteral("/tmp/early.vsc"),
+                                            QStringLiteral("/tmp/later.VSF")}));
     }
 };
 

@@ -3,11 +3,13 @@
 
 #include "DatabaseTest.h"
 #include "database/DayCount.h"
+#include "database/RowChangedElsewhere.h"
 #include "database/records/MedicationRecords.h"
 #include "database/records/OfficeReadingRecords.h"
 #include "database/records/PatientRecords.h"
 #include "database/records/PatientSearch.h"
 #include "database/records/PhysicianRecords.h"
+#include "frame/WallClock.h"
 
 namespace diurna::test {
 namespace {
@@ -41,6 +43,12 @@ class ClinicalRecordsTest : public DatabaseTest {
     }
     int count(const char* table, const char* column, int key) {
         return db().count(QString::fromLatin1(table), {{QString::fromLatin1(column), key}});
+    }
+    static QStringList familyNames(const Cursor& rows) {
+        QStringList names;
+        for (const Row& row : rows)
+            names << row.text(u"VezetekNev");
+        return names;
     }
 };
 
@@ -83,7 +91,7 @@ TEST_P(ClinicalRecordsTest, StoringAPatientMakesItCurrent) {
     EXPECT_FALSE(fresh.isNew());
     EXPECT_EQ(db().selection().betegAz, fresh.key());
     EXPECT_TRUE(db().locateKey(u"Beteg", fresh.key())->flag(u"Hibaismetles"));
-    storeOpinion(db(), fresh.key(), QStringLiteral("normotensive"));
+    storeOpinion(db(), fresh, QStringLiteral("normotensive"));
     EXPECT_EQ(opinionOf(db(), fresh.key()), QStringLiteral("normotensive"));
 }
 
@@ -181,9 +189,34 @@ TEST_P(ClinicalRecordsTest, RenamingADrugRenamesItForEveryPatient) {
     EXPECT_EQ(medicationItems(db(), nagy).size(), 2u);
 }
 
+TEST_P(ClinicalRecordsTest, AMedicationOrOpinionChangedElsewhereSinceItWasShownIsNotOverwritten) {
+    const int kiss = patient(1, QStringLiteral("Kiss"));
+    storeNewMedication(db(), kiss, QStringLiteral("AMLODIPIN"), 1, QStringLiteral("5 mg"));
+    const MedicationItem shown = medicationItems(db(), kiss).front();
+    Row opinionShown = *db().locateKey(u"Beteg", kiss);
+
+    // Meanwhile another workstation changes the dose and writes an opinion.
+    std::unique_ptr<TDMVesp> other = openModule();
+    ASSERT_TRUE(other);
+    updateMedication(*other, shown, shown.gyogysznev, 1, QStringLiteral("10 mg"));
+    Row theirs = *other->locateKey(u"Beteg", kiss);
+    storeOpinion(*other, theirs, QStringLiteral("dipper"));
+
+    EXPECT_THROW(
+        updateMedication(db(), shown, QStringLiteral("AMLODIPINE"), 2, QStringLiteral("2.5 mg")),
+        RowChangedElsewhere);
+    const MedicationItem stored = *medicationItem(db(), shown.azon);
+    EXPECT_EQ(stored.dozis, QStringLiteral("10 mg"));
+    EXPECT_EQ(stored.gyogysznev, QStringLiteral("AMLODIPIN"));
+    EXPECT_THROW(storeOpinion(db(), opinionShown, QStringLiteral("non-dipper")),
+                 RowChangedElsewhere);
+    EXPECT_EQ(opinionShown.text(u"Megjegyzes"), QStringLiteral("dipper"));
+    EXPECT_EQ(opinionOf(db(), kiss), QStringLiteral("dipper"));
+}
+
 TEST_P(ClinicalRecordsTest, OfficeReadingsKeepDayAndTimeApartAndTruncateTheirMeans) {
     const int kiss = patient(1, QStringLiteral("Kiss"));
-    const QDateTime taken(QDate(2025, 8, 21), QTime(9, 41));
+    const QDateTime taken = wallClock(QDate(2025, 8, 21), QTime(9, 41));
     const int key = addOfficeReading(db(), kiss, {131, 85, 70}, taken);
     addOfficeReading(db(), kiss, {140, 90, 73}, taken.addSecs(600));
     addOfficeReading(db(), patient(1, QStringLiteral("Nagy")), {200, 120, 100}, taken);
@@ -201,23 +234,77 @@ TEST_P(ClinicalRecordsTest, OfficeReadingsKeepDayAndTimeApartAndTruncateTheirMea
     EXPECT_EQ(officeReadingMeans(Cursor()), std::nullopt);
 }
 
-TEST_P(ClinicalRecordsTest, SearchFindsTheFirstCaseSensitivePrefix) {
+TEST_P(ClinicalRecordsTest, SearchFindsTheFirstCaseSensitivePrefixInListOrder) {
     const int a = physician(QStringLiteral("Arany"));
     patient(a, QStringLiteral("Kiss"), QStringLiteral("222"));
     patient(a, QStringLiteral("Kovács"), QStringLiteral("111"));
     patient(a, QStringLiteral("kis"), QStringLiteral("123"));
     const Cursor byName = db().patientList(a, PatientScope::OwnPatients, PatientOrder::ByName);
-    EXPECT_EQ(findPatient(byName, QStringLiteral("Ko"), PatientSearchBy::Name), 1);
-    EXPECT_EQ(byName
-                  .rows()[static_cast<size_t>(
-                      findPatient(byName, QStringLiteral("kis"), PatientSearchBy::Name))]
-                  .text(u"VezetekNev"),
-              QStringLiteral("kis"));
+    // As people read them: "kis" beside "Kiss", not after every capital.
+    EXPECT_EQ(familyNames(byName), (QStringList{QStringLiteral("kis"), QStringLiteral("Kiss"),
+                                                QStringLiteral("Kovács")}));
+    EXPECT_EQ(findPatient(byName, QStringLiteral("Ko"), PatientSearchBy::Name), 2);
+    EXPECT_EQ(findPatient(byName, QStringLiteral("Kis"), PatientSearchBy::Name), 1);
+    EXPECT_EQ(findPatient(byName, QStringLiteral("kis"), PatientSearchBy::Name), 0);
     EXPECT_EQ(findPatient(byName, QStringLiteral("Sz"), PatientSearchBy::Name), -1);
     const Cursor byNumber =
         db().patientList(a, PatientScope::OwnPatients, PatientOrder::ByIdentificationNumber);
     EXPECT_EQ(findPatient(byNumber, QStringLiteral("12"), PatientSearchBy::IdentificationNumber),
               1);
+}
+
+TEST_P(ClinicalRecordsTest, ListsSortWithTheCollationOfTheProgramsLanguage) {
+    struct Case {
+        const char* languageFile;
+        QStringList names; // stored in this order
+        QStringList sorted;
+    };
+    const QStringList hungarianNames = {
+        QStringLiteral("Balogh"), QStringLiteral("Nagy"),      QStringLiteral("Zoltán"),
+        QStringLiteral("kovács"), QStringLiteral("Ábrahám"),   QStringLiteral("Élő"),
+        QStringLiteral("Kovács"), QStringLiteral("Csizmadia"), QStringLiteral("Czakó")};
+    const QStringList czechNames = {QStringLiteral("Šimek"), QStringLiteral("Chalupa"),
+                                    QStringLiteral("Svoboda"), QStringLiteral("Hruška"),
+                                    QStringLiteral("Cibulka")};
+    const Case cases[] = {
+        {"Eng.msg",
+         hungarianNames,
+         {QStringLiteral("Ábrahám"), QStringLiteral("Balogh"), QStringLiteral("Csizmadia"),
+          QStringLiteral("Czakó"), QStringLiteral("Élő"), QStringLiteral("kovács"),
+          QStringLiteral("Kovács"), QStringLiteral("Nagy"), QStringLiteral("Zoltán")}},
+        // Hungarian: "Cs" is a letter of its own, after every other "C".
+        {"Hun.msg",
+         hungarianNames,
+         {QStringLiteral("Ábrahám"), QStringLiteral("Balogh"), QStringLiteral("Czakó"),
+          QStringLiteral("Csizmadia"), QStringLiteral("Élő"), QStringLiteral("kovács"),
+          QStringLiteral("Kovács"), QStringLiteral("Nagy"), QStringLiteral("Zoltán")}},
+        // Czech: "Ch" after "H", "Š" after "S".
+        {"Cze.msg",
+         czechNames,
+         {QStringLiteral("Cibulka"), QStringLiteral("Hruška"), QStringLiteral("Chalupa"),
+          QStringLiteral("Svoboda"), QStringLiteral("Šimek")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.languageFile);
+        CurrentSelection s = db().selection();
+        s.lastLanguageDrv = QLatin1String(c.languageFile);
+        db().postSelection(s);
+        const int own = physician(QStringLiteral("Saját ") + QLatin1String(c.languageFile));
+        for (const QString& name : c.names) {
+            post("VizsOrv", {{QStringLiteral("VezetekNev"), name},
+                             {QStringLiteral("KeresztNev"), QLatin1String(c.languageFile)}});
+            patient(own, name);
+        }
+        QStringList physicians;
+        for (const Row& row : db().physicianList()) {
+            if (row.text(u"KeresztNev") == QLatin1String(c.languageFile))
+                physicians << row.text(u"VezetekNev");
+        }
+        EXPECT_EQ(physicians, c.sorted);
+        EXPECT_EQ(
+            familyNames(db().patientList(own, PatientScope::OwnPatients, PatientOrder::ByName)),
+            c.sorted);
+    }
 }
 
 DIURNA_ON_BOTH_BACKENDS(ClinicalRecordsTest);

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace diurna::test {
 namespace {
@@ -46,6 +47,38 @@ TEST(DatabaseFile, IsCreatedOnFirstUseWithTheSchema) {
     EXPECT_EQ((*db)->location().describe(), databaseFile(home));
     EXPECT_TRUE(QFile::exists(databaseFile(home)));
     EXPECT_EQ((*db)->count(u"lang"), 3);
+}
+
+unsigned modeOf(const QString& path) {
+    struct stat info {};
+    if (stat(QFile::encodeName(path).constData(), &info) != 0)
+        return 01000; // missing
+    return info.st_mode & 0777;
+}
+
+TEST(DatabaseFile, TheFileAndItsJournalsAreTheUsersAlone) {
+    const mode_t before = umask(022);
+    TestHome home;
+    QFile::remove(databaseFile(home));
+    {
+        auto db = TDMVesp::open(home.home(), ProgramSettings{});
+        ASSERT_TRUE(db) << db.error().toStdString();
+        Row physician = (*db)->append(u"VizsOrv");
+        physician.setText(u"VezetekNev", QStringLiteral("Kovács"));
+        (*db)->post(physician);
+        // While the program runs the write-ahead log and its index exist beside the file.
+        for (const char* suffix : {"", "-wal", "-shm"})
+            EXPECT_EQ(modeOf(databaseFile(home) + QLatin1String(suffix)), 0600u) << suffix;
+    }
+    // A file an older version left readable to others is closed to them at the next start.
+    ASSERT_TRUE(QFile::setPermissions(databaseFile(home),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    auto db = TDMVesp::open(home.home(), ProgramSettings{});
+    ASSERT_TRUE(db) << db.error().toStdString();
+    EXPECT_EQ(modeOf(databaseFile(home)), 0600u);
+    EXPECT_EQ((*db)->count(u"VizsOrv"), 1);
+    umask(before);
 }
 
 TEST(DatabaseFile, AFileThatIsNoDatabaseIsReportedAndLeftAlone) {

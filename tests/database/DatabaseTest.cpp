@@ -1,5 +1,7 @@
 #include "DatabaseTest.h"
 
+#include "database/DatabaseInit.h"
+
 namespace diurna::test {
 
 void DatabaseTest::SetUp() {
@@ -44,6 +46,12 @@ Row DatabaseTest::post(const char* table, const ColumnValues& values) {
 
 void DatabaseTest::reopen() {
     db_.reset();
+    // On a server an update's new layout arrives through the administrator's db init before
+    // the workstations start again; on the embedded database the start itself brings it.
+    if (postgres_) {
+        auto initialized = initializeDatabase(home_.home(), settings());
+        EXPECT_TRUE(initialized) << initialized.error().toStdString();
+    }
     db_ = openModule();
     ASSERT_TRUE(db_);
 }

@@ -25,7 +25,8 @@ class DatabaseTest : public testing::TestWithParam<Backend> {
     // Opens the module on this test's database; fails the test when it cannot.
     // The language as a seeded configuration names it, unless a test says otherwise.
     std::unique_ptr<TDMVesp> openModule(const QString& language = QStringLiteral("Eng.msg")) const;
-    // Closes and opens again, as the next program start would.
+    // Closes and opens again, as the next program start would (on a server after the
+    // administrator's db init, which brings an older layout up to date).
     void reopen();
 
     TDMVesp& db() { return *db_; }

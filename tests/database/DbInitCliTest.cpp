@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace diurna::test {
 namespace {
@@ -14,15 +15,27 @@ CliRun cli(const QStringList& args) {
     return runCli(args);
 }
 
+unsigned modeOf(const QString& path) {
+    struct stat info {};
+    stat(QFile::encodeName(path).constData(), &info);
+    return info.st_mode & 0777;
+}
+
 TEST(DbInitCli, CreatesTheHomeFolderAndDatabaseOnceAndPrintsWhereItIs) {
     QTemporaryDir dir;
     const QString home = dir.filePath(QStringLiteral("h"));
     const QString file = home + QStringLiteral("/Data/abpm.sqlite");
+    const mode_t umaskBefore = umask(022);
     const CliRun first =
         cli({QStringLiteral("--home"), home, QStringLiteral("db"), QStringLiteral("init")});
+    umask(umaskBefore);
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_EQ(first.out, file + QLatin1Char('\n'));
     ASSERT_TRUE(QFileInfo::exists(file));
+    // The patients are the user's alone, whatever the umask.
+    EXPECT_EQ(modeOf(home), 0700u);
+    EXPECT_EQ(modeOf(home + QStringLiteral("/Data")), 0700u);
+    EXPECT_EQ(modeOf(file), 0600u);
 
     {
         auto db = TDMVesp::open(HomeFolder::resolve(home), ProgramSettings{});
@@ -61,14 +74,15 @@ TEST(DbInitCli, BadUsageAndAnUnusableFile) {
 TEST(DbInitCli, PreparesAnEmptyPostgresDatabase) {
     if (!postgresAvailable())
         GTEST_SKIP() << "no PostgreSQL test server (DIURNA_TEST_PG_HOST is not set)";
-    ScratchPostgresDatabase database;
+    ScratchPostgresDatabase database(ScratchPostgresDatabase::Tables::None);
     const ProgramSettings::Database server = database.settings();
     TestHome home;
     const std::pair<const char*, QString> keys[] = {{"dbType", QStringLiteral("2")},
                                                     {"Host", server.host},
                                                     {"Port", QString::number(server.port)},
                                                     {"Database", server.name},
-                                                    {"User", server.user}};
+                                                    {"User", server.user},
+                                                    {"Role", server.role}};
     for (const auto& [key, value] : keys) {
         ASSERT_EQ(
             cli({QStringLiteral("--home"), home.path(), QStringLiteral("config"),
@@ -88,6 +102,12 @@ TEST(DbInitCli, PreparesAnEmptyPostgresDatabase) {
     auto db = TDMVesp::open(home.home(), settings);
     ASSERT_TRUE(db) << db.error().toStdString();
     EXPECT_EQ((*db)->count(u"lang"), 3);
+    // Made by the group role, not by the administrator's login.
+    EXPECT_EQ((*db)
+                  ->scalar(QStringLiteral("SELECT tableowner FROM pg_tables WHERE tablename = "
+                                          "'vizsorv'"))
+                  .toString(),
+              server.role);
 }
 
 } // namespace

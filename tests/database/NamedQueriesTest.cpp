@@ -1,5 +1,6 @@
 #include "DatabaseTest.h"
 #include "database/DayCount.h"
+#include "frame/WallClock.h"
 
 namespace diurna::test {
 namespace {
@@ -7,7 +8,7 @@ namespace {
 class NamedQueriesTest : public DatabaseTest {};
 
 TEST_P(NamedQueriesTest, MeasurementsOfAnExaminationForListSeriesAndEvents) {
-    const QDateTime start(QDate(2025, 8, 20), QTime(21, 0));
+    const QDateTime start = wallClock(QDate(2025, 8, 20), QTime(21, 0));
     // kind, minutes after start, valid
     const std::tuple<int, int, bool> rows[] = {{0, 30, true}, {2, 10, true},  {1, 20, false},
                                                {3, 40, true}, {2, 50, false}, {0, 0, true}};

@@ -1,6 +1,8 @@
 #include "DatabaseTest.h"
 #include "database/DatabaseError.h"
 #include "database/DayCount.h"
+#include "database/RowChangedElsewhere.h"
+#include "frame/WallClock.h"
 
 namespace diurna::test {
 namespace {
@@ -51,6 +53,57 @@ TEST_P(RowOperationsTest, AppendEditPostAndDeleteARow) {
     Row gone = stored;
     gone.setText(u"Tajszam", QStringLiteral("1"));
     EXPECT_THROW(db().post(gone), DatabaseError);
+}
+
+TEST_P(RowOperationsTest, AnEditOfTextAnotherWorkstationChangedIsRefusedAndReloaded) {
+    const int key = addPatient(QStringLiteral("Nagy"), QStringLiteral("Anna"));
+    std::unique_ptr<TDMVesp> other = openModule();
+    ASSERT_TRUE(other);
+    Row mine = *db().locateKey(u"Beteg", key);
+    Row theirs = *other->locateKey(u"Beteg", key);
+
+    // Both add to the same diary; the second to store would overwrite the first.
+    theirs.setText(u"Panasz", QStringLiteral("fejfájás"));
+    other->post(theirs);
+    mine.setText(u"Panasz", QStringLiteral("szédülés"));
+    try {
+        db().post(mine);
+        ADD_FAILURE() << "the other workstation's text was overwritten";
+    } catch (const RowChangedElsewhere& changed) {
+        EXPECT_EQ(changed.current().text(u"Panasz"), QStringLiteral("fejfájás"));
+    }
+    EXPECT_EQ(mine.text(u"Panasz"), QStringLiteral("fejfájás"));
+    EXPECT_FALSE(mine.isModified(u"Panasz"));
+    EXPECT_EQ(db().locateKey(u"Beteg", key)->text(u"Panasz"), QStringLiteral("fejfájás"));
+
+    // The reloaded row can be edited and stored.
+    mine.setText(u"Panasz", QStringLiteral("fejfájás\nszédülés"));
+    db().post(mine);
+
+    // A column the other did not touch is no conflict, and nothing of theirs is lost; a column
+    // that was empty when read counts as read too.
+    theirs = *other->locateKey(u"Beteg", key);
+    theirs.setText(u"Telefon", QStringLiteral("+36 1 234 5678"));
+    other->post(theirs);
+    mine.setText(u"Diagnozis", QStringLiteral("hypertonia"));
+    db().post(mine);
+    Row stored = *db().locateKey(u"Beteg", key);
+    EXPECT_EQ(stored.text(u"Telefon"), QStringLiteral("+36 1 234 5678"));
+    EXPECT_EQ(stored.text(u"Diagnozis"), QStringLiteral("hypertonia"));
+    EXPECT_EQ(stored.text(u"Panasz"), QStringLiteral("fejfájás\nszédülés"));
+
+    Row stale = *other->locateKey(u"Beteg", key);
+    mine.setText(u"Diagnozis", QStringLiteral("normotonia"));
+    db().post(mine);
+    stale.setText(u"Diagnozis", QStringLiteral("white coat"));
+    EXPECT_THROW(other->post(stale), RowChangedElsewhere);
+    // Numbers and flags are compared as read as well.
+    Row a = *db().locateKey(u"Beteg", key), b = *other->locateKey(u"Beteg", key);
+    a.setFlag(u"Neme", true);
+    db().post(a);
+    b.setFlag(u"Neme", false);
+    EXPECT_THROW(other->post(b), RowChangedElsewhere);
+    EXPECT_TRUE(db().locateKey(u"Beteg", key)->flag(u"Neme"));
 }
 
 TEST_P(RowOperationsTest, LocatesByOneOrSeveralColumnsExactly) {
@@ -109,9 +162,9 @@ TEST_P(RowOperationsTest, CursorMovesOverTheRowsInOrder) {
 
 TEST_P(RowOperationsTest, DateTimesKeepTheirWallClockTimeAndMatchExactly) {
     // The last one is day 1, the stored form of a missing date of birth.
-    const QDateTime moments[] = {QDateTime(QDate(2025, 8, 20), QTime(21, 50)),
-                                 QDateTime(QDate(2025, 8, 21), QTime(3, 7, 59, 999)),
-                                 QDateTime(QDate(1899, 12, 31), QTime(0, 0))};
+    const QDateTime moments[] = {wallClock(QDate(2025, 8, 20), QTime(21, 50)),
+                                 wallClock(QDate(2025, 8, 21), QTime(3, 7, 59, 999)),
+                                 wallClock(QDate(1899, 12, 31), QTime(0, 0))};
     int number = 0;
     for (const QDateTime& moment : moments) {
         Row measurement = db().append(u"MerErtek");

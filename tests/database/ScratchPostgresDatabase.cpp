@@ -1,6 +1,8 @@
 #include "ScratchPostgresDatabase.h"
 
+#include "TestHome.h"
 #include "database/ConnectionHandle.h"
+#include "database/DatabaseInit.h"
 
 #include <QRandomGenerator>
 #include <QSqlError>
@@ -46,17 +48,33 @@ void runAdminStatement(const QString& sql) {
 
 } // namespace
 
+QString testGroupRole() {
+    const QString group = qEnvironmentVariable("DIURNA_TEST_PG_GROUP");
+    return group.isEmpty() ? environment("DIURNA_TEST_PG_USER") : group;
+}
+
+QString secondTestRole() {
+    return qEnvironmentVariable("DIURNA_TEST_PG_USER2");
+}
+
 bool postgresAvailable() {
     return !qEnvironmentVariableIsEmpty("DIURNA_TEST_PG_HOST");
 }
 
-ScratchPostgresDatabase::ScratchPostgresDatabase() {
+ScratchPostgresDatabase::ScratchPostgresDatabase(Tables tables) {
     static std::atomic<int> next{0};
     name_ = QStringLiteral("diurna_t_%1_%2_%3")
                 .arg(getpid())
                 .arg(next++)
                 .arg(QRandomGenerator::global()->generate() % 1000000);
-    runAdminStatement(QStringLiteral("CREATE DATABASE ") + name_);
+    runAdminStatement(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(name_, testGroupRole()));
+    if (tables == Tables::None)
+        return;
+    TestHome home;
+    ProgramSettings settings;
+    settings.database = this->settings();
+    if (auto initialized = initializeDatabase(home.home(), settings); !initialized)
+        throw std::runtime_error(initialized.error().toStdString());
 }
 
 ScratchPostgresDatabase::~ScratchPostgresDatabase() {
@@ -70,6 +88,7 @@ ScratchPostgresDatabase::~ScratchPostgresDatabase() {
 ProgramSettings::Database ScratchPostgresDatabase::settings() const {
     ProgramSettings::Database settings = adminSettings();
     settings.name = name_;
+    settings.role = testGroupRole();
     return settings;
 }
 

@@ -234,6 +234,10 @@ class PatientWindowsTest : public QObject {
         QTest::newRow("1899") << 31 << 12 << 1899 << false << 0.0;
         QTest::newRow("no such day") << 31 << 2 << 1990 << false << 0.0;
         QTest::newRow("valid") << 7 << 3 << 1961 << true << toDayCount(QDate(1961, 3, 7));
+        // Midnights that a daylight-saving change skipped (Europe/Budapest): still a birthday.
+        for (const QDate& day : {QDate(1981, 3, 29), QDate(1954, 5, 23), QDate(1983, 3, 27)})
+            QTest::newRow(qPrintable(day.toString(Qt::ISODate)))
+                << day.day() << day.month() << day.year() << true << toDayCount(day);
     }
     void dateOfBirth() {
         QFETCH(int, day);
@@ -495,6 +499,43 @@ class PatientWindowsTest : public QObject {
         click(&details, "btnOK");
         QCOMPARE(f.data->locateKey(u"Beteg", kiss)->text(u"Panasz"),
                  QStringLiteral("headache\n") + stamp + QStringLiteral(" dizziness"));
+    }
+
+    void anEditAnotherWorkstationOvertookIsToldAndShownAgain() {
+        ClinicFixture f;
+        const int doctor = f.addPhysician(QStringLiteral("Szabó"));
+        const int kiss = f.addPatient(doctor, QStringLiteral("Kiss"));
+        f.select(doctor, kiss);
+        TbetegadatForm& details = f.windows.patientDetails();
+        QVERIFY(details.begin(TbetegadatForm::EditPatient));
+        details.show();
+        details.pages()->setCurrentIndex(1);
+
+        // Another workstation writes the complaints of the same patient meanwhile.
+        auto other = TDMVesp::open(f.home.home(), f.session->settings.values());
+        QVERIFY(other);
+        Row theirs = *(*other)->locateKey(u"Beteg", kiss);
+        theirs.setText(u"Panasz", QStringLiteral("fever"));
+        (*other)->post(theirs);
+
+        auto* complaints = child<DateStampedEdit>(&details, "txtPanasz");
+        complaints->setPlainText(QStringLiteral("dizziness"));
+        type(field(&details, "txtVezetekNev"), QStringLiteral("Kiss-Nagy"));
+        click(&details, "btnOK");
+        QCOMPARE(f.dialogs.messageTexts(), QStringList{f.message(1170)});
+        QVERIFY(!f.message(1170).isEmpty());
+        QVERIFY(details.isVisible());
+        QCOMPARE(f.data->locateKey(u"Beteg", kiss)->text(u"Panasz"), QStringLiteral("fever"));
+        QCOMPARE(plainTextOf(complaints), QStringLiteral("fever"));
+        QCOMPARE(field(&details, "txtVezetekNev")->text(), QStringLiteral("Kiss"));
+
+        // Written again on what is stored now, the edit goes through.
+        type(field(&details, "txtVezetekNev"), QStringLiteral("Kiss-Nagy"));
+        click(&details, "btnOK");
+        QVERIFY(!details.isVisible());
+        const Row stored = *f.data->locateKey(u"Beteg", kiss);
+        QCOMPARE(stored.text(u"VezetekNev"), QStringLiteral("Kiss-Nagy"));
+        QCOMPARE(stored.text(u"Panasz"), QStringLiteral("fever"));
     }
 
     void cancellingAnEditDropsTheEdits() {

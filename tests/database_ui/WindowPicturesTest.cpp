@@ -14,6 +14,7 @@
 #include "database/ui/Torvosadatok.h"
 #include "database/ui/Torvosvalasztas.h"
 #include "database/ui/Tujgyogyszer.h"
+#include "frame/WallClock.h"
 #include "frame/ui/GuardedApplication.h"
 
 #include <QDir>
@@ -55,11 +56,11 @@ void fillClinic(ClinicFixture& f) {
     patient.setText(u"Magassag", QStringLiteral("180"));
     patient.setText(u"Suly", QStringLiteral("81"));
     patient.setInteger(u"Felkarkorfogat", 31);
-    patient.setDateTime(u"Szuldat", QDateTime(QDate(1961, 3, 7), QTime(0, 0)));
+    patient.setDateTime(u"Szuldat", wallClock(QDate(1961, 3, 7)));
     patient.setText(u"Panasz", QStringLiteral("Morning headaches for three weeks."));
     f.data->post(patient);
-    addOfficeReading(*f.data, kiss, {142, 91, 74}, QDateTime(QDate(2025, 8, 20), QTime(9, 10)));
-    addOfficeReading(*f.data, kiss, {138, 88, 70}, QDateTime(QDate(2025, 8, 21), QTime(9, 25)));
+    addOfficeReading(*f.data, kiss, {142, 91, 74}, wallClock(QDate(2025, 8, 20), QTime(9, 10)));
+    addOfficeReading(*f.data, kiss, {138, 88, 70}, wallClock(QDate(2025, 8, 21), QTime(9, 25)));
     storeNewMedication(*f.data, kiss, QStringLiteral("BISOPROLOL"), 1, QStringLiteral("5 mg"));
     storeNewMedication(*f.data, kiss, QStringLiteral("AMLODIPIN"), 1, QStringLiteral("10 mg"));
     f.select(szabo, kiss);

@@ -5,9 +5,12 @@
 #include "frame/BuildConstants.h"
 #include "frame/ProgramSettings.h"
 #include "frame/Scrambler.h"
+#include "frame/StartupSteps.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -47,6 +50,46 @@ TEST(Configuration, WriteReachesScrambledFileWithPrivateModeAndReadsBackInAnyCas
     auto again = loaded(t.home());
     EXPECT_EQ(again.text(QStringLiteral("id"), QStringLiteral("NAME")),
               QStringLiteral("Kovács Éva"));
+}
+
+TEST(Configuration, TheHomeFolderAndItsDataAreTheUsersAlone) {
+    const mode_t before = umask(022);
+    QTemporaryDir parent;
+    const QString path = parent.filePath(QStringLiteral("new/diurna"));
+    const HomeFolder home = HomeFolder::resolve(path);
+    ASSERT_TRUE(home.prepare(QStringLiteral(DIURNA_TEST_SHARE_DIR)));
+    EXPECT_EQ(modeOf(path), 0700u);
+    EXPECT_EQ(modeOf(home.dataDir()), 0700u);
+    EXPECT_EQ(modeOf(home.initDat()), 0600u);
+
+    // A Data/ folder an older version left open is closed at the next start.
+    QFile::setPermissions(home.dataDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                              QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                              QFileDevice::ExeOther);
+    ASSERT_EQ(modeOf(home.dataDir()), 0755u);
+    ASSERT_TRUE(home.prepare(QStringLiteral(DIURNA_TEST_SHARE_DIR)));
+    EXPECT_EQ(modeOf(home.dataDir()), 0700u);
+    umask(before);
+}
+
+TEST(Configuration, AWriteCutOffBetweenTheTwoFilesLeavesTheNewValuesWhereTheStartLooks) {
+    test::TestHome t;
+    auto running = loaded(t.home());
+    ASSERT_TRUE(running.beginSession());
+    const QByteArray lasting = *readWholeFile(t.home().initDat());
+    // Init.dat cannot be replaced (a full disk, a power cut after the first file).
+    ASSERT_TRUE(QFile::remove(t.home().initDat()));
+    ASSERT_TRUE(QDir().mkpath(t.home().initDat() + QStringLiteral("/blocked")));
+    EXPECT_FALSE(
+        running.write(QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Kiss Anna")));
+    // The next start finds the old Init.dat and this Init.tin, which it trusts.
+    ASSERT_TRUE(QDir(t.home().initDat()).removeRecursively());
+    ASSERT_TRUE(writeFileAtomically(t.home().initDat(), lasting));
+    auto next = openConfigurationSession(t.home());
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->text(QStringLiteral("ID"), QStringLiteral("Name")),
+              QStringLiteral("Kiss Anna"));
 }
 
 TEST(Configuration, ValuesAreTrimmedAndBadOrMissingOnesGiveDefaults) {

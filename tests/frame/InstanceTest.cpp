@@ -95,6 +95,25 @@ TEST_F(Instance, SecondCopyHandsItsFileToTheOwnerWhichRecordsIt) {
     EXPECT_EQ(reread->text(QStringLiteral("IMPORT"), QStringLiteral("StartFile")), expected);
 }
 
+TEST_F(Instance, SecondCopyStartedThroughASymbolicLinkHandsOverToo) {
+    auto lock = owner();
+    InstanceServer server(instanceSocketPath(home_.home()));
+    QString received;
+    QObject::connect(&server, &InstanceServer::handedOver,
+                     [&](const QString& joined) { received = joined; });
+    ASSERT_TRUE(server.listen());
+    QTemporaryDir links;
+    const QString link = links.filePath(QStringLiteral("diurna-home"));
+    ASSERT_TRUE(QFile::link(home_.path(), link));
+
+    QProcess probe;
+    probe.start(QStringLiteral(DIURNA_HANDOFF_PROBE), {link, QStringLiteral("linked.vsc")});
+    ASSERT_TRUE(probe.waitForStarted());
+    EXPECT_EQ(finish(probe), 0) << probe.readAllStandardError().toStdString();
+    EXPECT_EQ(received, QStringLiteral("linked.vsc "));
+    EXPECT_EQ(instanceSocketPath(HomeFolder::resolve(link)), instanceSocketPath(home_.home()));
+}
+
 TEST_F(Instance, SecondCopyWaitsForAnOwnerThatIsStillStarting) {
     auto lock = owner();
     QProcess probe;

@@ -9,10 +9,13 @@
 #include "frame/ui/SplashWindow.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace diurna;
 
@@ -23,6 +26,35 @@ QFont messageFont() {
     font.setPixelSize(13);
     return font;
 }
+
+// Counts how often a file of a folder is put in place by a rename (each atomic write of it).
+class ReplacementCounter {
+  public:
+    explicit ReplacementCounter(const QString& folder)
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_MOVED_TO);
+    }
+    ~ReplacementCounter() { ::close(fd_); }
+    ReplacementCounter(const ReplacementCounter&) = delete;
+    ReplacementCounter& operator=(const ReplacementCounter&) = delete;
+
+    int count(const char* name) {
+        alignas(inotify_event) char buffer[8192];
+        for (ssize_t got; (got = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0)
+                    seen_ << QString::fromLocal8Bit(event->name);
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return static_cast<int>(seen_.count(QLatin1String(name)));
+    }
+
+  private:
+    int fd_;
+    QStringList seen_;
+};
 
 // Runs `steps` once the modal window's own event loop is running.
 void whenShown(std::function<void()> steps) {
@@ -111,6 +143,7 @@ class SharedWindowsTest : public QObject {
         QTemporaryDir folder;
         dialogs.folderAnswers << folder.path();
         IdentityWindow window(*session);
+        ReplacementCounter writes(home.path());
         bool checked = false;
         whenShown([&] {
             auto* ok = window.findChild<QPushButton*>(QStringLiteral("ok"));
@@ -139,6 +172,8 @@ class SharedWindowsTest : public QObject {
         });
         QCOMPARE(window.open(IdentityWindow::Purpose::Sending), IdentityWindow::Outcome::Next);
         QVERIFY(checked);
+        // The seven keys in one write: the identity lands whole or not at all.
+        QCOMPARE(writes.count("Init.dat"), 1);
         const ProgramSettings::Identity& stored = session->settings.values().identity;
         QCOMPARE(stored.emailCC, QStringLiteral("copy@clinic.example"));
         QCOMPARE(stored.emailTo, QStringLiteral("centre@clinic.example"));

@@ -105,8 +105,10 @@ void ProgramRun::handOff(const QString& joinedArguments) {
     }
     if (auto recorded = recordHandOff(session_->settings, joinedArguments); !recorded)
         std::fprintf(stderr, "diurna: %s\n", qPrintable(recorded.error()));
+    // The copy that handed the file over waits for the answer, which goes out once the file is
+    // recorded; the window takes it up (an import, with its progress and messages) after that.
     if (mainWindow_)
-        mainWindow_->takeHandOff();
+        QMetaObject::invokeMethod(mainWindow_.get(), &TVezpult::takeHandOff, Qt::QueuedConnection);
     else
         pendingHandOffs_ << joinedArguments;
 }

@@ -64,14 +64,29 @@ int storeNewMedication(TDMVesp& db, int betegAz, const QString& drugName, int ti
 void updateMedication(TDMVesp& db, const MedicationItem& item, const QString& drugName,
                       int timesADay, const QString& dose) {
     TransactionScope scope(db);
+    // The item is what the user saw when the window opened; another workstation's change since
+    // then is not overwritten.
     Row dosage = requireRow(db, u"betegdozis", item.azon);
+    dosage.setValueAsRead(u"Dozis", item.dozis);
+    dosage.setValueAsRead(u"Hanyszor", item.hanyszor);
     dosage.setText(u"Dozis", dose);
     dosage.setInteger(u"Hanyszor", timesADay);
     db.post(dosage);
     Row drug = requireRow(db, u"gyogyszer", item.gyogyszAzon);
+    drug.setValueAsRead(u"Gyogysznev", item.gyogysznev);
     drug.setText(u"Gyogysznev", drugName);
     db.post(drug);
     scope.commit();
+}
+
+std::optional<MedicationItem> medicationItem(const TDMVesp& db, int azon) {
+    const std::optional<Row> dosage = db.locateKey(u"betegdozis", azon);
+    if (!dosage)
+        return std::nullopt;
+    const std::optional<Row> drug = db.locateKey(u"gyogyszer", dosage->integer(u"GyogyszAzon"));
+    return MedicationItem{dosage->integer(u"GyogyszAzon"),
+                          drug ? drug->text(u"Gyogysznev") : QString(),
+                          dosage->integer(u"Hanyszor"), dosage->text(u"Dozis"), azon};
 }
 
 void deleteMedication(TDMVesp& db, int azon) {

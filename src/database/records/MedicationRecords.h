@@ -22,9 +22,13 @@ std::optional<QString> firstDrugStartingWith(const TDMVesp& db, const QString& p
 int storeNewMedication(TDMVesp& db, int betegAz, const QString& drugName, int timesADay,
                        const QString& dose);
 // Stores the dose and times a day of the item's dosage row, and the name of its drug — which
-// renames the drug for every patient who takes it. One transaction.
+// renames the drug for every patient who takes it. One transaction. The item holds the values
+// as the user saw them: when another workstation changed them since, nothing is stored and
+// RowChangedElsewhere says so.
 void updateMedication(TDMVesp& db, const MedicationItem& item, const QString& drugName,
                       int timesADay, const QString& dose);
+// The item of that dosage row as it is stored now; nullopt when it is gone.
+std::optional<MedicationItem> medicationItem(const TDMVesp& db, int azon);
 void deleteMedication(TDMVesp& db, int azon);
 
 } // namespace diurna

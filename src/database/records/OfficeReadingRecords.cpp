@@ -2,6 +2,7 @@
 
 #include "database/DataModule.h"
 #include "database/DayCount.h"
+#include "frame/WallClock.h"
 
 #include <cmath>
 
@@ -12,7 +13,8 @@ int addOfficeReading(TDMVesp& db, int betegAz, const OfficeReadingValues& values
     Row reading = db.append(u"rendintvernyomas");
     reading.setInteger(u"BetegAzon", betegAz);
     reading.setDayCount(u"MeresDatuma", toDayCount(taken.date()));
-    reading.setDayCount(u"MeresIdeje", toDayCount(QDateTime(kDayCountOrigin, taken.time())));
+    // The time alone, on the origin day: a wall-clock time of day, never a local moment.
+    reading.setDayCount(u"MeresIdeje", toDayCount(wallClock(kDayCountOrigin, taken.time())));
     reading.setInteger(u"Systole", values.systole);
     reading.setInteger(u"Diastole", values.diastole);
     reading.setInteger(u"Pulzus", values.pulse);

@@ -63,8 +63,7 @@ QString opinionOf(const TDMVesp& db, int betegAz) {
     return requirePatient(db, betegAz).text(u"Megjegyzes");
 }
 
-void storeOpinion(TDMVesp& db, int betegAz, const QString& text) {
-    Row patient = requirePatient(db, betegAz);
+void storeOpinion(TDMVesp& db, Row& patient, const QString& text) {
     patient.setText(u"Megjegyzes", text);
     db.post(patient);
 }

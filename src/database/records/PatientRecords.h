@@ -20,6 +20,9 @@ void transferPatient(TDMVesp& db, int betegAz, int vizsOrvAz);
 
 // The physician's opinion on the patient's examination (Beteg.Megjegyzes).
 QString opinionOf(const TDMVesp& db, int betegAz);
-void storeOpinion(TDMVesp& db, int betegAz, const QString& text);
+// Stores the opinion into the patient row as it was read when the editing began; when another
+// workstation changed the opinion since, nothing is stored, RowChangedElsewhere says so and
+// `patient` holds the stored row.
+void storeOpinion(TDMVesp& db, Row& patient, const QString& text);
 
 } // namespace diurna

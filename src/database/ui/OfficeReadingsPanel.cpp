@@ -7,6 +7,7 @@
 #include "database/ui/DesignText.h"
 #include "database/ui/InputRefusal.h"
 #include "frame/Session.h"
+#include "frame/WallClock.h"
 #include "frame/ui/Dialogs.h"
 
 #include <QGridLayout>
@@ -218,7 +219,7 @@ void OfficeReadingsPanel::completeReading() {
     const OfficeReadingValues values =
         requireOfficeReading(txtSystole_->text(), txtDiastole_->text(), txtPulzus_->text());
     const int betegAz = storedPatient_();
-    const int key = addOfficeReading(data_, betegAz, values, QDateTime::currentDateTime());
+    const int key = addOfficeReading(data_, betegAz, values, wallClockNow());
     setEntering(false);
     load(betegAz, key);
 }

@@ -1,8 +1,10 @@
 #include "database/ui/TDiagnozis.h"
 
 #include "database/DataModule.h"
+#include "database/RowChangedElsewhere.h"
 #include "database/records/PatientRecords.h"
 #include "database/ui/DateStampedEdit.h"
+#include "database/ui/RowChangedNotice.h"
 #include "frame/Session.h"
 
 #include <QHBoxLayout>
@@ -38,10 +40,11 @@ TDiagnozis::TDiagnozis(Session& session, TDMVesp& dataModule, QWidget* parent)
 
 bool TDiagnozis::showForCurrentPatient() {
     const int betegAz = data_.selection().betegAz;
-    if (betegAz == -1 || !data_.locateKey(u"Beteg", betegAz))
+    std::optional<Row> patient = betegAz == -1 ? std::nullopt : data_.locateKey(u"Beteg", betegAz);
+    if (!patient)
         return false;
-    betegAz_ = betegAz;
-    txtMegjegyzes_->setDiaryText(opinionOf(data_, betegAz));
+    patient_ = std::move(*patient);
+    txtMegjegyzes_->setDiaryText(patient_.text(u"Megjegyzes"));
     show();
     raise();
     activateWindow();
@@ -50,7 +53,14 @@ bool TDiagnozis::showForCurrentPatient() {
 }
 
 void TDiagnozis::btnOKClick() {
-    storeOpinion(data_, betegAz_, txtMegjegyzes_->textWithoutUnusedStamp());
+    try {
+        storeOpinion(data_, patient_, txtMegjegyzes_->textWithoutUnusedStamp());
+    } catch (const RowChangedElsewhere&) {
+        // Two workstations adding to the same diary: the other's lines are kept and shown.
+        tellRowChangedElsewhere(session_);
+        txtMegjegyzes_->setDiaryText(patient_.text(u"Megjegyzes"));
+        return;
+    }
     accept();
 }
 

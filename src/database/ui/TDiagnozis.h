@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/Row.h"
+
 #include <QDialog>
 
 class QPushButton;
@@ -28,7 +30,7 @@ class TDiagnozis : public QDialog {
 
     Session& session_;
     TDMVesp& data_;
-    int betegAz_ = -1;
+    Row patient_; // as read when the window was shown
     DateStampedEdit* txtMegjegyzes_;
     QPushButton* btnOK_;
     QPushButton* btnCancel_;

@@ -2,6 +2,7 @@
 
 #include "database/DataModule.h"
 #include "database/DayCount.h"
+#include "database/RowChangedElsewhere.h"
 #include "database/input/BodyMassIndex.h"
 #include "database/input/InputRefused.h"
 #include "database/input/PatientInputRules.h"
@@ -12,6 +13,7 @@
 #include "database/ui/MedicationPanel.h"
 #include "database/ui/NameKeyValidator.h"
 #include "database/ui/OfficeReadingsPanel.h"
+#include "database/ui/RowChangedNotice.h"
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
 
@@ -281,13 +283,7 @@ bool TbetegadatForm::begin(int mode) {
             return false;
         patient_ = *current;
     }
-    fields_.show(patient_);
-    (patient_.flag(u"Neme") ? rbMale_ : rbFemale_)->setChecked(true);
-    txtFelkarkorfogat_->setText(patient_.isNull(u"Felkarkorfogat")
-                                    ? QString()
-                                    : QString::number(patient_.integer(u"Felkarkorfogat")));
-    showBirthDate();
-    updateBodyMassIndex();
+    showPatient();
     readings_->discardReading();
     const int key = patient_.isNew() ? -1 : patient_.key();
     readings_->load(key);
@@ -301,6 +297,16 @@ int TbetegadatForm::showModal(int mode) {
     if (!begin(mode))
         return Rejected;
     return exec();
+}
+
+void TbetegadatForm::showPatient() {
+    fields_.show(patient_);
+    (patient_.flag(u"Neme") ? rbMale_ : rbFemale_)->setChecked(true);
+    txtFelkarkorfogat_->setText(patient_.isNull(u"Felkarkorfogat")
+                                    ? QString()
+                                    : QString::number(patient_.integer(u"Felkarkorfogat")));
+    showBirthDate();
+    updateBodyMassIndex();
 }
 
 void TbetegadatForm::showBirthDate() {
@@ -364,12 +370,17 @@ void TbetegadatForm::btnOKClick() {
             static_cast<QLineEdit*>(fields_.field(QStringLiteral("Tajszam")))->text());
         const QDate birth = requireBirthDate(birthLayout_, txtSzuldat_->displayText());
         collect();
-        patient_.setDateTime(u"Szuldat", QDateTime(birth, QTime(0, 0)));
+        patient_.setDayCount(u"Szuldat", toDayCount(birth));
         storePatient(data_, patient_);
         emit patientStored();
         readings_->completeReading();
     } catch (const InputRefused& refused) {
         showRefusal(session_, refused, fieldOf(refused.field()));
+        return;
+    } catch (const RowChangedElsewhere&) {
+        // patient_ now holds the stored row: the other workstation's text is shown, not lost.
+        tellRowChangedElsewhere(session_);
+        showPatient();
         return;
     }
     closeReportPreviews();

@@ -66,6 +66,8 @@ class TbetegadatForm : public QDialog {
     // Stores a new patient (and makes it current) before anything is stored for it; the key.
     int storedPatient();
     void collect();
+    // The patient row in the fields.
+    void showPatient();
     void showBirthDate();
     void closeReportPreviews();
     QWidget* fieldOf(const QString& column) const;

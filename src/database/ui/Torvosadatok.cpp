@@ -1,12 +1,14 @@
 #include "database/ui/Torvosadatok.h"
 
 #include "database/DataModule.h"
+#include "database/RowChangedElsewhere.h"
 #include "database/input/InputRefused.h"
 #include "database/input/PhysicianInputRules.h"
 #include "database/records/PhysicianRecords.h"
 #include "database/ui/DesignText.h"
 #include "database/ui/InputRefusal.h"
 #include "database/ui/NameKeyValidator.h"
+#include "database/ui/RowChangedNotice.h"
 #include "frame/Session.h"
 
 #include <QFormLayout>
@@ -139,7 +141,13 @@ void Torvosadatok::btnOKClick() {
     }
     fields_.store(physician_);
     const bool isNew = physician_.isNew();
-    storePhysician(data_, physician_);
+    try {
+        storePhysician(data_, physician_);
+    } catch (const RowChangedElsewhere&) {
+        tellRowChangedElsewhere(session_);
+        fields_.show(physician_);
+        return;
+    }
     if (isNew)
         emit physicianStored();
     accept();

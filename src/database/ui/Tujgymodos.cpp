@@ -1,10 +1,12 @@
 #include "database/ui/Tujgymodos.h"
 
+#include "database/RowChangedElsewhere.h"
 #include "database/input/InputRefused.h"
 #include "database/input/MedicationInputRules.h"
 #include "database/records/MedicationRecords.h"
 #include "database/ui/InputRefusal.h"
 #include "database/ui/MedicationFields.h"
+#include "database/ui/RowChangedNotice.h"
 #include "database/ui/UpperCaseValidator.h"
 #include "frame/Session.h"
 
@@ -77,8 +79,18 @@ void Tujgymodos::btnOKClick() {
         showRefusal(session_, refused, txtGyogysznev_);
         return;
     }
-    updateMedication(data_, item_, name, timesADay(txtHanyszor_->text()).value_or(0),
-                     txtDozis_->text().trimmed());
+    try {
+        updateMedication(data_, item_, name, timesADay(txtHanyszor_->text()).value_or(0),
+                         txtDozis_->text().trimmed());
+    } catch (const RowChangedElsewhere&) {
+        tellRowChangedElsewhere(session_);
+        emit medicationChanged();
+        if (const auto stored = medicationItem(data_, item_.azon))
+            begin(*stored);
+        else
+            reject();
+        return;
+    }
     emit medicationChanged();
     accept();
 }

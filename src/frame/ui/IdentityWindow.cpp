@@ -187,23 +187,17 @@ void IdentityWindow::chooseFolder() {
 
 void IdentityWindow::finish(Outcome outcome) {
     const IdentityFields f = fields();
-    const struct {
-        const char* key;
-        QString value;
-    } keys[] = {{"Name", f.name},
-                {"ID", f.id},
-                {"Email", f.email},
-                {"EmailTo", f.emailTo},
-                {"EmailCC", f.emailCC},
-                {"EmailSign", f.emailSign},
-                {"VSFDir", withTrailingSlash(f.vsfDir)}};
-    for (const auto& k : keys) {
-        if (auto written =
-                session_.settings.write(QLatin1String(kSection), QLatin1String(k.key), k.value);
-            !written) {
-            dialogs().error(written.error());
-            return;
-        }
+    // One write: the identity lands whole or not at all.
+    const ConfigValues keys = {{QStringLiteral("Name"), f.name},
+                               {QStringLiteral("ID"), f.id},
+                               {QStringLiteral("Email"), f.email},
+                               {QStringLiteral("EmailTo"), f.emailTo},
+                               {QStringLiteral("EmailCC"), f.emailCC},
+                               {QStringLiteral("EmailSign"), f.emailSign},
+                               {QStringLiteral("VSFDir"), withTrailingSlash(f.vsfDir)}};
+    if (auto written = session_.settings.write(QLatin1String(kSection), keys); !written) {
+        dialogs().error(written.error());
+        return;
     }
     outcome_ = outcome;
     accept();
