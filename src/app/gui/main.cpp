@@ -92,11 +92,8 @@ int main(int argc, char** argv) {
         tour = std::make_unique<ScreenshotTour>(dir);
 
     ProgramRun run(home, classifyArguments(arguments.rest), makeCommandHooks);
-    // Queued, so that the second copy hears its hand-off accepted at once and ends, even while
-    // this copy imports the handed-over file with its progress and message.
-    QObject::connect(
-        &server, &InstanceServer::handedOver, &app,
-        [&run](const QString& joined) { run.handOff(joined); }, Qt::QueuedConnection);
+    QObject::connect(&server, &InstanceServer::handedOver, &app,
+                     [&run](const QString& joined) { run.handOff(joined); });
     if (!run.start()) {
         server.stop();
         run.finish();
