@@ -13,6 +13,14 @@ bool isAwakeAt(const DayPeriods& switches, double time) {
     return false;
 }
 
+std::vector<TimeWindow> awakeWindows(const DayPeriods& switches) {
+    std::vector<TimeWindow> windows;
+    const size_t table = std::min(switches.size(), static_cast<size_t>(kSwitchCount));
+    for (size_t awake = 0; awake + 1 < table; awake += 2)
+        windows.push_back({switches[awake].time, switches[awake + 1].time});
+    return windows;
+}
+
 std::vector<double> switchesWithin(const DayPeriods& switches, double from, double to) {
     std::vector<double> within;
     const size_t table = std::min(switches.size(), static_cast<size_t>(kSwitchCount));

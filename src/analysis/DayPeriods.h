@@ -23,6 +23,15 @@ inline constexpr int kSwitchCount = 6;
 // is asleep.
 bool isAwakeAt(const DayPeriods& switches, double time);
 
+// A stretch of time: from (inclusive) to (exclusive), day counts.
+struct TimeWindow {
+    double from = 0;
+    double to = 0;
+};
+
+// The awake stretches of the same rule, awake start k to sleep start k, in table order.
+std::vector<TimeWindow> awakeWindows(const DayPeriods& switches);
+
 // The switch-table times with from <= time <= to, in stored order: the switch list the printed
 // reports compute with.
 std::vector<double> switchesWithin(const DayPeriods& switches, double from, double to);

@@ -23,6 +23,9 @@ struct MeasurementSample {
     PeriodKind measurementClass = PeriodKind::Awake;
     bool valid = true;
     bool awake = true;
+    // Taken on the patient's demand rather than by the schedule; statistics count it, the
+    // guideline interpretation does not.
+    bool manual = false;
     QString comment;
 };
 

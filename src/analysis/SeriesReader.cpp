@@ -1,5 +1,6 @@
 #include "analysis/SeriesReader.h"
 
+#include "analysis/EventCode.h"
 #include "database/DataModule.h"
 
 namespace diurna {
@@ -17,6 +18,7 @@ MeasurementSample sampleOf(const Row& row) {
     else
         sample.measurementClass = sample.awake ? PeriodKind::Awake : PeriodKind::Asleep;
     sample.valid = row.flag(u"Ervenyes");
+    sample.manual = row.integer(u"Esemeny") == EventCode::Manual;
     sample.comment = row.text(u"Megjegyzes").left(kCommentLimit);
     return sample;
 }

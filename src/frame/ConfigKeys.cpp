@@ -67,6 +67,8 @@ constexpr std::array kKeys{
     ConfigKey{"EXCHANGE", "Password", T, build::kDefaultExchangePassword},
     ConfigKey{"EXCHANGE", "CodePage", T, "CP1250"},
     ConfigKey{"PROGRAM", "DateTimeCommand", T, ""},
+    // The guideline the interpretation of an examination follows: ESH2023 or ACCAHA2017.
+    ConfigKey{"ANALYSIS", "Guideline", T, "ESH2023"},
 };
 
 } // namespace

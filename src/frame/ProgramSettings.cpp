@@ -53,6 +53,7 @@ ProgramSettings loadProgramSettings(const Configuration& c) {
     s.email = {number("EMAIL", "Email"), text("EMAIL", "SMTP"), text("EMAIL", "SMTPId"),
                text("EMAIL", "SMTPPass")};
     s.exchange = {text("EXCHANGE", "Password"), text("EXCHANGE", "CodePage")};
+    s.analysis.guideline = text("ANALYSIS", "Guideline");
     s.language = text("Language", "Lang");
     s.dateTimeCommand = text("PROGRAM", "DateTimeCommand");
     s.brandCode = brand;

@@ -38,6 +38,9 @@ struct ProgramSettings {
         QString password;
         QString codePage;
     } exchange;
+    struct Analysis {
+        QString guideline = QStringLiteral("ESH2023"); // ESH2023 or ACCAHA2017
+    } analysis;
     QString language; // [Language] Lang, e.g. "Eng.msg"
     QString dateTimeCommand;
     QString brandCode;

@@ -5,11 +5,16 @@
 #include "ScriptedDialogs.h"
 #include "TestSession.h"
 #include "WindowTestMain.h"
+#include "analysis/ComparisonFields.h"
 #include "analysis/DayCountText.h"
 #include "analysis/EventCode.h"
+#include "analysis/InterpretationFields.h"
+#include "analysis/InterpretationReader.h"
+#include "analysis/InterpretationWords.h"
 #include "analysis/MeasurementLine.h"
 #include "analysis/PrintQueueStore.h"
 #include "analysis/chart/ui/ChartView.h"
+#include "analysis/ui/ExaminationComparisonWindow.h"
 #include "analysis/ui/TNapsz.h"
 #include "analysis/ui/TVizsDayMegj.h"
 #include "analysis/ui/TfrmMegj.h"
@@ -32,6 +37,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 
 using namespace diurna;
@@ -517,6 +523,107 @@ class ViewerWindowTest : public QObject {
         child<QPushButton>(&viewer, "btnCancel")->click();
         QCOMPARE(f.data->locateKey(u"Beteg", f.patient)->text(u"Megjegyzes"), stored);
         viewer.hide();
+    }
+
+    void theInterpretationPageReadsTheWholeExaminationByTheConfiguredGuideline() {
+        ViewerFixture f;
+        TVizsDayMegj viewer(*f.session, *f.data);
+        QVERIFY(viewer.begin(f.exam));
+        QVERIFY(viewer.isPageShown(TVizsDayMegj::tsInterp));
+        // A segment of the viewer does not change the reading of the whole examination.
+        child<QRadioButton>(&viewer, "rbSegment")->click();
+        viewer.showPage(TVizsDayMegj::tsInterp);
+        const auto expected = interpretExamination(*f.data, f.exam, Guideline::Esh2023);
+        QVERIFY(expected);
+        const auto text = [&viewer](const char* name) {
+            return child<QLabel>(&viewer, name)->text();
+        };
+        QVERIFY(text("eiMean24")
+                    .startsWith(QString::number(*expected->twentyFourHours.sys, 'f', 1) +
+                                QLatin1Char('/')));
+        QCOMPARE(text("eiDippingClass"), plainWords(*expected->dippingClass).english);
+        // A reading every half hour where the schedule asked for one every quarter while awake.
+        QVERIFY(text("eiQuality").contains(plainWords(QualityReason::LowValidShare).english));
+        QVERIFY(text("eiReadings").startsWith(QStringLiteral("48 valid of 79 expected")));
+        QCOMPARE(text("eiHours"), QStringLiteral("15.5 h / 8.0 h"));
+        // No office readings: the office lines have no data.
+        QCOMPARE(text("eiOfficeMean"), kNoValue);
+        QCOMPARE(text("eiPhenotype"), kNoValue);
+        QCOMPARE(text("eiOfficeSystolic"), kNoValue);
+        QVERIFY(child<QGroupBox>(&viewer, "gbHypertension")
+                    ->title()
+                    .contains(QStringLiteral("ESH 2023")));
+
+        QVERIFY(f.session->settings.write(QStringLiteral("ANALYSIS"), QStringLiteral("Guideline"),
+                                          QStringLiteral("ACCAHA2017")));
+        viewer.showPage(TVizsDayMegj::tsStatisz);
+        viewer.showPage(TVizsDayMegj::tsInterp);
+        QVERIFY(child<QGroupBox>(&viewer, "gbHypertension")
+                    ->title()
+                    .contains(QStringLiteral("ACC/AHA 2017")));
+    }
+
+    void theSideBySideWindowShowsThePatientsExaminationsOldestFirst() {
+        ViewerFixture f;
+        // An earlier examination of the same patient that recorded nothing.
+        ExaminationBuilder(*f.data).examination(f.doctor, f.patient, august(6, 9));
+        TVizsDayMegj viewer(*f.session, *f.data);
+        QVERIFY(viewer.begin(f.exam));
+        viewer.showPage(TVizsDayMegj::tsInterp);
+        bool shown = false;
+        whenModal(
+            [] {
+                QWidget* modal = QApplication::activeModalWidget();
+                return modal && modal->objectName() == QLatin1String("ExaminationComparison")
+                           ? modal
+                           : nullptr;
+            },
+            [&shown] {
+                auto* window =
+                    qobject_cast<ExaminationComparisonWindow*>(QApplication::activeModalWidget());
+                QTableWidget* table = window->table();
+                const auto cell = [table](int row, int column) {
+                    return table->item(row, column)->text();
+                };
+                shown = table->rowCount() == 2 &&
+                        cell(0, ComparisonTable::Date) == QStringLiteral("06/08/2025") &&
+                        cell(0, ComparisonTable::Quality) == QStringLiteral("Insufficient") &&
+                        cell(0, ComparisonTable::TwentyFourHours) == kNoValue &&
+                        cell(0, ComparisonTable::Dipping) == kNoValue &&
+                        cell(1, ComparisonTable::Date) == QStringLiteral("20/08/2025") &&
+                        cell(1, ComparisonTable::Dipping) == QStringLiteral("Dipper") &&
+                        table->horizontalHeaderItem(ComparisonTable::GuidelineClass)->text() ==
+                            QStringLiteral("Class by ESH 2023") &&
+                        // The empty examination leaves a gap, not a zero, in every series.
+                        window->chart().series(0).count() == 1 &&
+                        !child<QPushButton>(window, "btnPrint")->isEnabled();
+                child<QPushButton>(window, "btnClose")->click();
+            });
+        child<QPushButton>(&viewer, "btnSideBySide")->click();
+        QVERIFY(shown);
+        QVERIFY(f.dialogs.messageTexts().isEmpty());
+    }
+
+    void theSideBySidePrintHandsOverTheRowsShown() {
+        ViewerFixture f;
+        auto rows = compareExaminations(*f.data, f.patient, Guideline::AccAha2017);
+        QVERIFY(rows);
+        std::vector<ComparisonRow> printed;
+        ExaminationComparisonWindow window(
+            *f.session, *rows,
+            [&printed](const std::vector<ComparisonRow>& shown) { printed = shown; });
+        QVERIFY(window.table()
+                    ->horizontalHeaderItem(ComparisonTable::GuidelineClass)
+                    ->text()
+                    .contains(QStringLiteral("ACC/AHA 2017")));
+        child<QPushButton>(&window, "btnPrint")->click();
+        QCOMPARE(printed.size(), size_t(1));
+        QCOMPARE(printed[0].vizsAz, f.exam);
+
+        ExaminationComparisonWindow nothing(*f.session, {},
+                                            [](const std::vector<ComparisonRow>&) {});
+        QVERIFY(!child<QPushButton>(&nothing, "btnPrint")->isEnabled());
+        QCOMPARE(nothing.table()->rowCount(), 0);
     }
 
     void theTimeEditorStepsOnlyWithinItsBounds() {

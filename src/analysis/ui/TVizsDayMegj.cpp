@@ -1,12 +1,15 @@
 #include "analysis/ui/TVizsDayMegj.h"
 
 #include "analysis/DayCountText.h"
+#include "analysis/InterpretationReader.h"
 #include "analysis/MeasurementExport.h"
 #include "analysis/MeasurementSummary.h"
 #include "analysis/PrintQueueStore.h"
 #include "analysis/ProtocolFields.h"
 #include "analysis/chart/ui/ChartView.h"
 #include "analysis/ui/ConclusionPage.h"
+#include "analysis/ui/ExaminationComparisonWindow.h"
+#include "analysis/ui/InterpretationPage.h"
 #include "analysis/ui/MeasurementListDelegate.h"
 #include "analysis/ui/Mnemonics.h"
 #include "analysis/ui/StatisticsPage.h"
@@ -144,17 +147,19 @@ TVizsDayMegj::TVizsDayMegj(Session& session, TDMVesp& dataModule, ViewerHooks ho
                                                btnPrintReport, btnEmSave, btnSend, btnOk_, rbFull_,
                                                rbSegment_, btnEttol_, btnEddig_});
     const std::pair<int, const char*> captions[] = {
-        {194, "Protocol"},    {195, "Measurement list"},
-        {331, "Summary"},     {196, "Blood pressure curve"},
-        {197, "Correlation"}, {198, "Histogram"},
-        {199, "Statistics"},  {527, "Conclusion"}};
+        {194, "Protocol"},       {195, "Measurement list"},
+        {331, "Summary"},        {196, "Blood pressure curve"},
+        {197, "Correlation"},    {198, "Histogram"},
+        {199, "Statistics"},     {527, "Conclusion"},
+        {1032, "Interpretation"}};
     pages_ = {
-        buildProtocolPage(),    buildMeasurementPage(), buildSummaryPage(),    buildCurvePage(),
-        buildCorrelationPage(), buildHistogramPage(),   buildStatisticsPage(), nullptr};
+        buildProtocolPage(),      buildMeasurementPage(), buildSummaryPage(),    buildCurvePage(),
+        buildCorrelationPage(),   buildHistogramPage(),   buildStatisticsPage(), nullptr,
+        buildInterpretationPage()};
     conclusion_ = new ConclusionPage(session, dataModule, shownMnemonics_, this);
     pages_[tsConc] = conclusion_;
-    const char* pageNames[] = {"VizsAdat",     "tsMeres",      "tsSumm",    "tsNyomas",
-                               "tsKorelacios", "tsHisztogram", "tsStatisz", "tsConc"};
+    const char* pageNames[] = {"VizsAdat",     "tsMeres",   "tsSumm", "tsNyomas", "tsKorelacios",
+                               "tsHisztogram", "tsStatisz", "tsConc", "tsInterp"};
     for (int i = 0; i < PageCount; ++i) {
         pages_[i]->setObjectName(QLatin1String(pageNames[i]));
         pgcVizsEred_->addTab(pages_[i], session.text(captions[i].first, captions[i].second));
@@ -469,6 +474,31 @@ QWidget* TVizsDayMegj::buildStatisticsPage() {
     return page;
 }
 
+QWidget* TVizsDayMegj::buildInterpretationPage() {
+    interpretation_ = new InterpretationPage(session_, this);
+    giveMnemonicsBeside(shownMnemonics_,
+                        {interpretation_->comparisonButton(), interpretation_->printButton()});
+    interpretation_->printButton()->setEnabled(false);
+    connect(interpretation_, &InterpretationPage::printRequested, this, [this] {
+        if (hooks_.printInterpretation && viewed_ && interpretationShown_ &&
+            defaultPrinterReady(session_))
+            hooks_.printInterpretation(*viewed_, *interpretationShown_);
+    });
+    connect(interpretation_, &InterpretationPage::comparisonRequested, this, [this] {
+        if (!viewed_)
+            return;
+        ExaminationComparisonWindow::PrintHook print;
+        if (hooks_.printComparison) {
+            print = [this](const std::vector<ComparisonRow>& rows) {
+                if (viewed_ && defaultPrinterReady(session_))
+                    hooks_.printComparison(*viewed_, rows);
+            };
+        }
+        showExaminationComparison(session_, data_, viewed_->patient(), print, this);
+    });
+    return interpretation_;
+}
+
 bool TVizsDayMegj::begin(int vizsAz) {
     auto opened = ViewedExamination::open(data_, vizsAz, texts_);
     if (!opened) {
@@ -646,6 +676,21 @@ void TVizsDayMegj::refreshPage() {
         for (QPushButton* b : statisticsQueueButtons_)
             b->setEnabled(!result.noData && (b->objectName() != QLatin1String("btnSTMinus") ||
                                              static_cast<bool>(hooks_.removeQueuedPage)));
+        break;
+    }
+    case tsInterp: {
+        // The whole examination as stored, edits of validity and day periods included.
+        const auto result = interpretExamination(data_, viewed_->vizsAz(),
+                                                 configuredGuideline(session_.settings.values()));
+        interpretationShown_.reset();
+        if (result) {
+            interpretationShown_ = *result;
+            interpretation_->showInterpretation(*result);
+        } else {
+            interpretation_->clear();
+        }
+        interpretation_->printButton()->setEnabled(interpretationShown_ &&
+                                                   static_cast<bool>(hooks_.printInterpretation));
         break;
     }
     default:

@@ -25,6 +25,7 @@ namespace diurna {
 
 class ChartView;
 class ConclusionPage;
+class InterpretationPage;
 class MeasurementListDelegate;
 class StatisticsTable;
 class TDMVesp;
@@ -32,10 +33,10 @@ class TfrmMegj;
 struct Session;
 
 // The examination viewer: the protocol of one examination, its measurement list, the summary of
-// outcomes, the pressure curve, the correlation plot, the histogram, the statistics and the
-// conclusion. The physician chooses the segment and the period, marks measurements invalid and
-// comments them, moves the day periods and thresholds, exports the data and queues pages for
-// printing.
+// outcomes, the pressure curve, the correlation plot, the histogram, the statistics, the
+// conclusion and the guideline interpretation. The physician chooses the segment and the period,
+// marks measurements invalid and comments them, moves the day periods and thresholds, exports the
+// data and queues pages for printing.
 class TVizsDayMegj : public QDialog {
     Q_OBJECT
 
@@ -49,6 +50,7 @@ class TVizsDayMegj : public QDialog {
         tsHisztogram,
         tsStatisz,
         tsConc,
+        tsInterp,
         PageCount
     };
 
@@ -83,6 +85,7 @@ class TVizsDayMegj : public QDialog {
     QWidget* buildCorrelationPage();
     QWidget* buildHistogramPage();
     QWidget* buildStatisticsPage();
+    QWidget* buildInterpretationPage();
     QWidget* buildSegmentPanel();
     QComboBox* periodChooser(const char* name);
     QWidget* queueButtons(const char* prefix, PrintQueueKind kind, QList<QWidget*>& mnemonics);
@@ -148,6 +151,9 @@ class TVizsDayMegj : public QDialog {
     StatisticsTable* statistics_;
     QList<QPushButton*> statisticsQueueButtons_;
     ConclusionPage* conclusion_;
+    InterpretationPage* interpretation_;
+    // What the interpretation page shows, for its print button.
+    std::optional<Interpretation> interpretationShown_;
     QList<QPushButton*> dataButtons_;
     QPushButton* btnOk_;
     QSet<QChar> shownMnemonics_;

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "analysis/DayNightSwitches.h"
+#include "analysis/ExaminationComparison.h"
+#include "analysis/Interpretation.h"
 #include "analysis/PrintQueue.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace diurna {
 
@@ -37,6 +40,11 @@ struct ViewerHooks {
     std::function<void(const ViewedExamination&)> printMeasurementList;
     // The report composer ("Print report"), run after the printer check.
     std::function<void(const ViewedExamination&)> printReport;
+    // The guideline interpretation's report (the interpretation page's print button), and the
+    // printed page of the patient's examinations side by side (their window's print button).
+    std::function<void(const ViewedExamination&, const Interpretation&)> printInterpretation;
+    std::function<void(const ViewedExamination&, const std::vector<ComparisonRow>&)>
+        printComparison;
     // The patient window and the opinion window of the current patient.
     std::function<void()> showPatient;
     std::function<void()> showOpinion;

@@ -15,6 +15,7 @@ int runProgram(CliContext& context);
 int runDownload(CliContext& context);
 int runDemo(CliContext& context);
 int runStats(CliContext& context);
+int runInterpret(CliContext& context);
 int runEncrypt(CliContext& context);
 int runDecrypt(CliContext& context);
 int runExport(CliContext& context);

@@ -16,8 +16,8 @@ namespace {
 const char* kUsage =
     "diurna-cli [--home DIR] COMMAND [ARGS...]\n"
     "commands: version, db init, config get|set, stamp, plan, device identify|program|download,\n"
-    "          program, download, stats, chart, risk, encrypt, decrypt, export, import, report,\n"
-    "          legacy-import, demo";
+    "          program, download, stats, chart, interpret, risk, encrypt, decrypt, export,\n"
+    "          import, report, legacy-import, demo";
 
 const std::map<QString, std::function<int(CliContext&)>>& commands() {
     static const std::map<QString, std::function<int(CliContext&)>> table{
@@ -36,6 +36,7 @@ const std::map<QString, std::function<int(CliContext&)>>& commands() {
         {QStringLiteral("import"), runImport},
         {QStringLiteral("risk"), runRisk},
         {QStringLiteral("chart"), runChart},
+        {QStringLiteral("interpret"), runInterpret},
         {QStringLiteral("legacy-import"), runLegacyImport},
         {QStringLiteral("download"), runDownload},
     };

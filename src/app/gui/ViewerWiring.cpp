@@ -1,11 +1,17 @@
 #include "app/gui/ViewerWiring.h"
 
+#include "analysis/DayCountText.h"
 #include "analysis/PrintQueueStore.h"
+#include "analysis/ViewedExamination.h"
 #include "analysis/ui/ExaminationViewer.h"
 #include "analysis/ui/ViewerTimeEditor.h"
+#include "app/gui/ProgramRun.h"
+#include "database/DataModule.h"
+#include "database/input/BirthDateLayout.h"
 #include "database/ui/DatabaseWindows.h"
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
+#include "reports/InterpretationReport.h"
 #include "reports/MeasurementListReport.h"
 #include "reports/QueueReports.h"
 #include "reports/ui/ReportPreviewWindow.h"
@@ -20,6 +26,26 @@ namespace {
 void preview(const Session& session, ExaminationReport& report) {
     ReportPreviewWindow::open(session, report.prepare(), report.title(),
                               QApplication::activeWindow());
+}
+
+// The physician, the patient and the birth date of the viewed examination for a page's frame.
+ReportSubject subjectOf(const Session& session, const TDMVesp& data,
+                        const ViewedExamination& viewed) {
+    const auto joined = [](const std::optional<PersonName>& name) {
+        return name ? name->familyName + QLatin1Char(' ') + name->firstName : QString();
+    };
+    ReportSubject subject;
+    subject.physicianText = joined(data.physicianName(viewed.physician()));
+    subject.patientText = joined(data.patientName(viewed.patient()));
+    const Row& patient = viewed.details().patient;
+    if (!isMissingBirthDate(patient.dayCount(u"Szuldat"), patient.isNull(u"Szuldat")))
+        subject.birthDateText =
+            dayCountText(patient.dayCount(u"Szuldat"), session.text(73, "dd/MM/yyyy"));
+    return subject;
+}
+
+void preview(const Session& session, ReportDocument document, const QString& title) {
+    ReportPreviewWindow::open(session, std::move(document), title, QApplication::activeWindow());
 }
 
 } // namespace
@@ -42,6 +68,18 @@ ViewerHooks makeViewerHooks(Session& session, TDMVesp& data,
     hooks.printMeasurementList = [&session](const ViewedExamination& viewed) {
         MeasurementListReport report(session, viewed);
         preview(session, report);
+    };
+    hooks.printInterpretation = [&session, &data](const ViewedExamination& viewed,
+                                                  const Interpretation& interpretation) {
+        preview(
+            session,
+            interpretationReportDocument(session, interpretation, subjectOf(session, data, viewed)),
+            session.text(1069, "Guideline interpretation"));
+    };
+    hooks.printComparison = [&session, &data](const ViewedExamination& viewed,
+                                              const std::vector<ComparisonRow>& rows) {
+        preview(session, comparisonReportDocument(session, rows, subjectOf(session, data, viewed)),
+                session.text(1065, "Examinations side by side"));
     };
     hooks.showPatient = [database] { database->editPatient(); };
     hooks.showOpinion = [database] { database->showOpinion(); };

@@ -7,9 +7,8 @@
 namespace diurna {
 
 class DatabaseWindows;
-struct Session;
-
 class TDMVesp;
+struct Session;
 
 // The examination viewer's ways into the windows of the other subsystems that exist so far: the
 // time editor, the patient window, the opinion window, the previews of the print queues and the
