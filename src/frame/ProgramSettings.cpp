@@ -49,8 +49,10 @@ ProgramSettings loadProgramSettings(const Configuration& c) {
     s.brand = {brandText("CompanyName"),  brandText("CompanyAddress"),  brandText("CompanyEmail"),
                brandText("CompanyName2"), brandText("CompanyAddress2"), brandText("CompanyEmail2"),
                brandText("SoftwareName"), brandText("Software")};
-    s.email = {number("EMAIL", "Email"), text("EMAIL", "SMTP"), text("EMAIL", "SMTPId"),
-               text("EMAIL", "SMTPPass")};
+    s.email = {number("EMAIL", "Email"),    text("EMAIL", "SMTP"),
+               text("EMAIL", "SMTPId"),     text("EMAIL", "SMTPPass"),
+               number("EMAIL", "SMTPPort"), text("EMAIL", "SMTPSecurity"),
+               text("EMAIL", "SMTPCAFile")};
     s.exchange = {text("EXCHANGE", "Password"), text("EXCHANGE", "CodePage")};
     s.language = text("Language", "Lang");
     s.dateTimeCommand = text("PROGRAM", "DateTimeCommand");

@@ -16,6 +16,7 @@ int runEncrypt(CliContext& context);
 int runDecrypt(CliContext& context);
 int runExport(CliContext& context);
 int runImport(CliContext& context);
+int runSend(CliContext& context);
 int runRisk(CliContext& context);
 
 } // namespace diurna::cli

@@ -3,8 +3,13 @@
 #include "app/cli/Commands.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTemporaryDir>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
+#include <set>
 
 using namespace diurna::cli;
 
@@ -13,7 +18,7 @@ namespace {
 const char* kUsage =
     "diurna-cli [--home DIR] COMMAND [ARGS...]\n"
     "commands: version, db init, config get|set, stamp, plan, device identify|program|download,\n"
-    "          program, download, stats, risk, encrypt, decrypt, export, import, report,\n"
+    "          program, download, stats, risk, encrypt, decrypt, export, import, send, report,\n"
     "          legacy-import";
 
 const std::map<QString, std::function<int(CliContext&)>>& commands() {
@@ -24,15 +29,39 @@ const std::map<QString, std::function<int(CliContext&)>>& commands() {
         {QStringLiteral("stats"), runStats},     {QStringLiteral("encrypt"), runEncrypt},
         {QStringLiteral("decrypt"), runDecrypt}, {QStringLiteral("export"), runExport},
         {QStringLiteral("import"), runImport},   {QStringLiteral("risk"), runRisk},
+        {QStringLiteral("send"), runSend},
     };
     return table;
+}
+
+// Commands that paint (charts, reports) need fonts and a painting surface: a GUI application on
+// the offscreen platform, so that they never need a display.
+bool paints(int argc, char** argv) {
+    static const std::set<QByteArray> painting{"send"};
+    int i = 1;
+    if (i < argc && QByteArray(argv[i]) == "--home")
+        i += 2;
+    return i < argc && painting.count(QByteArray(argv[i])) > 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    std::unique_ptr<QCoreApplication> application;
+    // A batch run (cron, a practice system) may have no runtime folder; the GUI application would
+    // complain of it on stderr, where only the one line of a failure belongs.
+    std::optional<QTemporaryDir> runtime;
+    if (paints(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            runtime.emplace();
+            qputenv("XDG_RUNTIME_DIR", runtime->path().toUtf8());
+        }
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QStringList args = QCoreApplication::arguments().mid(1);
     CliContext context;
     if (!args.isEmpty() && args.front() == QLatin1String("--home")) {
         if (args.size() < 2)

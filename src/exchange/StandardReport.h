@@ -1,0 +1,16 @@
+#pragma once
+
+#include "exchange/ExchangeTexts.h"
+#include "exchange/StandardReportWriter.h"
+#include "frame/ProgramSettings.h"
+
+namespace diurna {
+
+class TDMVesp;
+
+// The standard report that Save and Save and Send write beside the exchange file, for the
+// windows and the command line alike.
+StandardReportWriter standardReportWriter(const TDMVesp& db, const ProgramSettings& settings,
+                                          const TextLookup& texts);
+
+} // namespace diurna
