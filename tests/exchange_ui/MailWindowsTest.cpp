@@ -413,7 +413,7 @@ class MailWindowsTest : public QObject {
         f.saving->dispatch().desktopClientEnded = [&ended](int code) { ended = code; };
         f.saving->saveExamination(f.exam(), SendMode::SaveAndSend);
         if (exitCode >= 0) {
-            QTRY_VERIFY(ended.has_value());
+            QTRY_VERIFY2(ended.has_value(), qPrintable(dialogs.allLines().join(s(" | "))));
             QCOMPARE(*ended, exitCode);
             QVERIFY(!programs.arguments(s("xdg-email")).isEmpty());
             QVERIFY(!programs.arguments(s("xdg-email")).contains(s("--body")));

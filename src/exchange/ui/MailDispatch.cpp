@@ -57,9 +57,11 @@ void MailDispatch::sendThroughDesktopClient(const PreparedLetter& letter) {
     Session& session = session_;
     launchMailClient(xdgEmailCommand(letter, false),
                      {{},
-                      [&session](int exitCode) {
+                      [this, &session](int exitCode) {
                           if (const int message = xdgEmailFailureMessage(exitCode))
                               dialogs().error(session.text(message, "Sending the e-mail failed."));
+                          if (desktopClientEnded)
+                              desktopClientEnded(exitCode);
                       },
                       [&session] {
                           dialogs().error(
