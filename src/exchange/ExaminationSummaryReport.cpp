@@ -38,7 +38,7 @@ QString dayCountText(const Row& row, QStringView column, const QString& format) 
     return value == 0 ? QString() : fromDayCount(value).toString(format);
 }
 
-Outcome writeSummary(const TDMVesp& db, const ProgramSettings& settings, const TextLookup& texts,
+Outcome writeSummary(const TDMVesp& db, const TextLookup& texts,
                      const StandardReportRequest& request) {
     const std::optional<Row> examination = db.locateKey(u"Vizsgalat", request.vizsAz);
     if (!examination)
@@ -63,7 +63,7 @@ Outcome writeSummary(const TDMVesp& db, const ProgramSettings& settings, const T
 
     Report report;
     ReportPageFrame frame(report);
-    frame.fill(frameTexts(settings, texts, request, birthDate));
+    frame.fill(frameTexts(request.settings, texts, request, birthDate));
     ReportBand& band = report.addBand(BandKind::Title, kLineHeight * (lines.size() + 1));
     double top = kLineHeight / 2;
     for (const auto& [caption, value] : lines) {
@@ -78,10 +78,9 @@ Outcome writeSummary(const TDMVesp& db, const ProgramSettings& settings, const T
 
 } // namespace
 
-StandardReportWriter examinationSummaryReport(const TDMVesp& db, const ProgramSettings& settings,
-                                              const TextLookup& texts) {
-    return [&db, settings, texts](const StandardReportRequest& request) {
-        return writeSummary(db, settings, texts, request);
+StandardReportWriter examinationSummaryReport(const TDMVesp& db, const TextLookup& texts) {
+    return [&db, texts](const StandardReportRequest& request) {
+        return writeSummary(db, texts, request);
     };
 }
 

@@ -2,7 +2,6 @@
 
 #include "exchange/ExchangeTexts.h"
 #include "exchange/StandardReportWriter.h"
-#include "frame/ProgramSettings.h"
 
 namespace diurna {
 
@@ -11,7 +10,6 @@ class TDMVesp;
 // A one-page PDF that names the examination: the report page frame (brand, title, patient,
 // physician, print date, company lines) and the examination's number, start, protocol and
 // number of measurements. Needs a GUI application (fonts) to paint.
-StandardReportWriter examinationSummaryReport(const TDMVesp& db, const ProgramSettings& settings,
-                                              const TextLookup& texts);
+StandardReportWriter examinationSummaryReport(const TDMVesp& db, const TextLookup& texts);
 
 } // namespace diurna

@@ -37,7 +37,7 @@ SaveExaminationFiles(const TDMVesp& db, const ProgramSettings& settings, const Q
     }
     const Outcome reported = writeReport
                                  ? writeReport({examination.vizsAz, examination.physicianText,
-                                                examination.patientText, *reportFile})
+                                                examination.patientText, *reportFile, settings})
                                  : Outcome(Failure{texts(1220, "No report writer is available.")});
     if (reported) {
         saved.reportFile = *reportFile;
@@ -57,6 +57,11 @@ std::optional<ExaminationToSave> examinationToSave(const TDMVesp& db, int vizsAz
     };
     return ExaminationToSave{vizsAz, person(db.physicianName(examination->integer(u"VizsOrvAz"))),
                              person(db.patientName(examination->integer(u"BetegAz")))};
+}
+
+int examinationNumber(const TDMVesp& db, int vizsAz) {
+    const std::optional<Row> examination = db.locateKey(u"Vizsgalat", vizsAz);
+    return examination ? examination->integer(u"VizsNev") : 0;
 }
 
 QStringList identityMissingForSending(const ProgramSettings::Identity& identity) {

@@ -44,6 +44,10 @@ SaveExaminationFiles(const TDMVesp& db, const ProgramSettings& settings, const Q
 // nullopt when the examination is not there. Texts of a missing physician or patient are empty.
 std::optional<ExaminationToSave> examinationToSave(const TDMVesp& db, int vizsAz);
 
+// The examination's number within its patient (VizsNev), which the letter's subject names; 0
+// when the examination is not there.
+int examinationNumber(const TDMVesp& db, int vizsAz);
+
 // Save and Send needs the sender's name and e-mail address, a recipient and an existing
 // exchange folder. The [ID] keys missing (with "VSFDir" for a folder that is not there), empty
 // when everything is set.

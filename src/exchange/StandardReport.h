@@ -2,7 +2,6 @@
 
 #include "exchange/ExchangeTexts.h"
 #include "exchange/StandardReportWriter.h"
-#include "frame/ProgramSettings.h"
 
 namespace diurna {
 
@@ -10,7 +9,6 @@ class TDMVesp;
 
 // The standard report that Save and Save and Send write beside the exchange file, for the
 // windows and the command line alike.
-StandardReportWriter standardReportWriter(const TDMVesp& db, const ProgramSettings& settings,
-                                          const TextLookup& texts);
+StandardReportWriter standardReportWriter(const TDMVesp& db, const TextLookup& texts);
 
 } // namespace diurna

@@ -72,7 +72,7 @@ class SaveExamination : public testing::Test {
 TEST_F(SaveExamination, ExchangeFileAndReportCarryTheTimeEachWasNamedAt) {
     const ExaminationToSave exam{built.vizsAz, s("Kovács Ödön"), s("Szőke Árpád")};
     const auto saved = SaveExaminationFiles(*db, settings, folder.path(), exam,
-                                            standardReportWriter(*db, settings, englishTexts()),
+                                            standardReportWriter(*db, englishTexts()),
                                             readings({exchangeTime, reportTime}), englishTexts());
     ASSERT_TRUE(saved) << saved.error().toStdString();
     EXPECT_EQ(saved->exchangeFile,
@@ -103,7 +103,7 @@ TEST_F(SaveExamination, ExchangeFileAndReportCarryTheTimeEachWasNamedAt) {
 
 TEST_F(SaveExamination, ASecondSaveInTheSameSecondKeepsTheFirstFiles) {
     const ExaminationToSave exam{built.vizsAz, s("Kovács Ödön"), s("Szőke Árpád")};
-    const auto writer = standardReportWriter(*db, settings, englishTexts());
+    const auto writer = standardReportWriter(*db, englishTexts());
     std::vector<SavedExaminationFiles> saves;
     for (int i = 0; i < 3; ++i) {
         const auto saved = SaveExaminationFiles(*db, settings, folder.path(), exam, writer,
@@ -133,10 +133,9 @@ TEST_F(SaveExamination, NamesFromTheViewerNeverLeadOutOfTheFolder) {
     };
     for (const auto& c : cases) {
         QTemporaryDir chosen;
-        const auto saved = SaveExaminationFiles(*db, settings, chosen.path(),
-                                                {built.vizsAz, s(c.physician), s(c.patient)},
-                                                standardReportWriter(*db, settings, englishTexts()),
-                                                readings({exchangeTime}), englishTexts());
+        const auto saved = SaveExaminationFiles(
+            *db, settings, chosen.path(), {built.vizsAz, s(c.physician), s(c.patient)},
+            standardReportWriter(*db, englishTexts()), readings({exchangeTime}), englishTexts());
         ASSERT_TRUE(saved) << saved.error().toStdString();
         EXPECT_EQ(QFileInfo(saved->exchangeFile).absolutePath(), chosen.path()) << c.patient;
         EXPECT_EQ(QFileInfo(saved->exchangeFile).fileName(),
@@ -163,10 +162,9 @@ TEST_F(SaveExamination, AFailedReportLeavesTheExchangeFileAndSaysWhy) {
 }
 
 TEST_F(SaveExamination, AFailedExportLeavesNothing) {
-    const auto saved =
-        SaveExaminationFiles(*db, settings, folder.path(), {built.vizsAz + 100, s("K"), s("P")},
-                             standardReportWriter(*db, settings, englishTexts()),
-                             readings({exchangeTime}), englishTexts());
+    const auto saved = SaveExaminationFiles(
+        *db, settings, folder.path(), {built.vizsAz + 100, s("K"), s("P")},
+        standardReportWriter(*db, englishTexts()), readings({exchangeTime}), englishTexts());
     ASSERT_FALSE(saved);
     EXPECT_TRUE(saved.error().contains(QString::number(built.vizsAz + 100)));
     EXPECT_TRUE(folderContents().isEmpty());

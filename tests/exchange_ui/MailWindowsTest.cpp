@@ -140,8 +140,8 @@ struct MailFixture {
         const TextLookup texts = [this](int number, const char* english) {
             return session->text(number, english);
         };
-        saving = std::make_unique<ExaminationSaving>(
-            *session, *db, *identity, standardReportWriter(*db, session->settings.values(), texts));
+        saving = std::make_unique<ExaminationSaving>(*session, *db, *identity,
+                                                     standardReportWriter(*db, texts));
     }
     void set(const char* section, const char* key, const QString& value) {
         if (!session->settings.write(QLatin1String(section), QLatin1String(key), value))

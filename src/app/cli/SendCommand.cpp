@@ -71,7 +71,7 @@ int runSend(CliContext& context) {
         return fail(QStringLiteral("There is no examination %1.").arg(vizsAz));
     const auto saved =
         SaveExaminationFiles(db, settings, settings.identity.vsfDir, *examination,
-                             standardReportWriter(db, settings, texts), wallClockTime(), texts);
+                             standardReportWriter(db, texts), wallClockTime(), texts);
     if (!saved)
         return fail(saved.error());
     printLine(saved->exchangeFile);
@@ -82,7 +82,7 @@ int runSend(CliContext& context) {
                      "without it\n",
                      saved->reportFailure.toUtf8().constData());
 
-    const int number = db.locateKey(u"Vizsgalat", vizsAz)->integer(u"VizsNev");
+    const int number = examinationNumber(db, vizsAz);
     const PreparedLetter letter = prepareLetter(
         settings, texts(514, "ABPM examination"),
         {examination->patientText, number, saved->exchangeFile, saved->reportFile, *body});

@@ -1,6 +1,5 @@
 #include "exchange/ui/ExaminationSaving.h"
 
-#include "database/DataModule.h"
 #include "database/DatabaseError.h"
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
@@ -43,8 +42,7 @@ void ExaminationSaving::run(const ExaminationToSave& examination, SendMode mode)
     const TextLookup texts = [this](int number, const char* english) {
         return session_.text(number, english);
     };
-    const std::optional<Row> row = db_.locateKey(u"Vizsgalat", examination.vizsAz);
-    const int number = row ? row->integer(u"VizsNev") : 0;
+    const int number = examinationNumber(db_, examination.vizsAz);
 
     Expected<SavedExaminationFiles> saved = [&] {
         const std::unique_ptr<WaitNotice> wait =
