@@ -261,9 +261,12 @@ std::vector<TableDef> buildTables() {
                   {"Last_Language_Drv", Text, 0, kDefaultLanguageFile}}});
     t.push_back({"lang", "Language_file", {{"Language", Text}, {"Language_file", Text}}});
     // Print queues: the counter gives each queued page its place and lets one page be removed.
+    // Each workstation queues its own pages (Munkahely, keyed as its selection row is), so that
+    // a viewer opened on one workstation never empties another's queue.
     t.push_back({"VSHGprnTemp",
                  "Azon",
                  {{"Azon", Counter},
+                  {"Munkahely", Text, 0, ""},
                   {"VizsAz", Integer},
                   {"Napszak1", Integer},
                   {"Eleje1", DateTime},
@@ -272,6 +275,7 @@ std::vector<TableDef> buildTables() {
     t.push_back({"VSKGprntemp",
                  "Azon",
                  {{"Azon", Counter},
+                  {"Munkahely", Text, 0, ""},
                   {"Vizsaz", Integer},
                   {"Napszak", Integer},
                   {"Eleje", DateTime},
@@ -279,6 +283,7 @@ std::vector<TableDef> buildTables() {
     t.push_back({"VSVGprntemp",
                  "Azon",
                  {{"Azon", Counter},
+                  {"Munkahely", Text, 0, ""},
                   {"Vizsaz", Integer},
                   {"Napsz", Integer},
                   {"Eleje", DateTime},

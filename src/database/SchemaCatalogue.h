@@ -10,7 +10,8 @@ namespace diurna {
 
 // The layout version this program writes; stored in SchemaVersion.Version so that a later
 // release can migrate an older database and an older release refuses a newer one.
-inline constexpr int kSchemaVersion = 1;
+// 2: the print queues are kept per workstation (Munkahely).
+inline constexpr int kSchemaVersion = 2;
 
 // Every table of the clinical database, in creation order.
 const std::vector<TableDef>& clinicalTables();

@@ -101,6 +101,11 @@ QString createTableStatement(const TableDef& table, SqlDialect dialect) {
         .arg(table.qName(), columns.join(QStringLiteral(", ")));
 }
 
+QString addColumnStatement(const TableDef& table, const ColumnDef& column, SqlDialect dialect) {
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+        .arg(table.qName(), columnClause(table, column, dialect));
+}
+
 QStringList schemaStatements(SqlDialect dialect) {
     QStringList statements;
     for (const TableDef& table : clinicalTables())

@@ -12,5 +12,7 @@ namespace diurna {
 QStringList schemaStatements(SqlDialect dialect);
 
 QString createTableStatement(const TableDef& table, SqlDialect dialect);
+// Adds a column of the catalogue to a table of an older layout.
+QString addColumnStatement(const TableDef& table, const ColumnDef& column, SqlDialect dialect);
 
 } // namespace diurna

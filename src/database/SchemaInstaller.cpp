@@ -23,10 +23,28 @@ int SchemaInstaller::storedVersion() {
 }
 
 void SchemaInstaller::ensureSchema() {
-    if (existingTables().isEmpty())
+    if (existingTables().isEmpty()) {
         install();
-    else
+    } else {
         checkCompatible();
+        upgrade();
+    }
+}
+
+void SchemaInstaller::upgrade() {
+    if (storedVersion() >= 2)
+        return;
+    // Layout 2: each print-queue row names the workstation that queued it; rows queued before
+    // belong to the embedded database's one workstation.
+    for (const char* name : {"VSHGprnTemp", "VSKGprntemp", "VSVGprntemp"}) {
+        const TableDef& table = tableDef(QString::fromLatin1(name));
+        for (const ColumnDef& column : table.columns) {
+            if (QLatin1String(column.name) == QLatin1String("Munkahely"))
+                sql_.executeDirect(addColumnStatement(table, column, sql_.dialect()));
+        }
+    }
+    sql_.execute(QStringLiteral("INSERT INTO SchemaVersion (Version) VALUES (:v)"),
+                 {{QStringLiteral("v"), 2}});
 }
 
 void SchemaInstaller::checkCompatible() {

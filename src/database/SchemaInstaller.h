@@ -15,7 +15,8 @@ class SchemaInstaller {
     // Reads only: throws when the database is neither empty nor of a layout this program can
     // use. Run before anything that could write to a file that is not ours.
     void checkCompatible();
-    // Installs the schema into an empty database; checks any other.
+    // Installs the schema into an empty database; checks any other and brings an older layout
+    // of this program up to the current one.
     void ensureSchema();
     // The layout version stored in the database.
     int storedVersion();
@@ -24,6 +25,7 @@ class SchemaInstaller {
     QStringList existingTables();
     void install();
     void insertShippedRows();
+    void upgrade();
 
     SqlRunner& sql_;
 };

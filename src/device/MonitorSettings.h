@@ -21,6 +21,9 @@ struct MonitorSettings {
     bool repeatFailed = false;
     int pressureLimit = kDefaultPressureLimit; // mmHg
     bool inflationCheck = false;
+    // The inflation time multiplier (0.1 to 10.1) the settings window sends when the user has
+    // unlocked it there; without one the monitor keeps its own inflation time factor.
+    std::optional<double> inflationTimeMultiplier;
 
     friend bool operator==(const MonitorSettings&, const MonitorSettings&) = default;
 };
@@ -28,5 +31,8 @@ struct MonitorSettings {
 // The limit of the first inflation as the monitor takes it: mmHg above 130, the limit held to
 // 130..300 first.
 uint8_t pressureLimitCode(int pressureLimit);
+// The inflation time factor as the monitor takes it: (multiplier - 0.1) / 0.05, the multiplier
+// held to 0.1..10.1 first (1 is 18).
+uint8_t inflationFactorCode(double multiplier);
 
 } // namespace diurna

@@ -1,5 +1,6 @@
 #include "DatabaseTest.h"
 #include "database/DatabaseError.h"
+#include "database/SchemaCatalogue.h"
 
 #include <QSqlRecord>
 
@@ -124,7 +125,8 @@ TEST_P(SchemaTest, AReopenedDatabaseKeepsItsRowsAndLayout) {
     reopen();
     EXPECT_EQ(db().count(u"VizsOrv"), 1);
     EXPECT_EQ(db().count(u"lang"), 3);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Version FROM SchemaVersion")).toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Version FROM SchemaVersion")).toInt(),
+              kSchemaVersion);
 }
 
 DIURNA_ON_BOTH_BACKENDS(SchemaTest);

@@ -53,7 +53,8 @@ std::pair<double, double> Chart::rangeOf(const ChartAxis& axis, bool horizontal)
 }
 
 PlotMapping Chart::mapping(const QSize& size) const {
-    const QRect plot = QRect(QPoint(0, 0), size).marginsRemoved(margins_);
+    const QRect room = QRect(QPoint(0, 0), size).marginsRemoved(margins_);
+    const QRect plot = plotShape_ ? plotShape_(room) : room;
     const auto [xMin, xMax] = rangeOf(horizontal_, true);
     const auto [yMin, yMax] = rangeOf(vertical_, false);
     return PlotMapping(plot, xMin, xMax, yMin, yMax);

@@ -50,6 +50,10 @@ class Chart {
     // Distances from the chart's edges to the plot rectangle.
     QMargins margins() const { return margins_; }
     void setMargins(const QMargins& margins) { margins_ = margins; }
+    // Shapes the plot within the room the margins leave (for a plot whose height must be a
+    // whole number of grid steps, or a square one); the room itself when none is set.
+    using PlotShape = std::function<QRect(const QRect& room)>;
+    void setPlotShape(PlotShape shape) { plotShape_ = std::move(shape); }
     void setBackground(const QColor& colour) { background_ = colour; }
     void setPlotBackground(const QColor& colour) { plotBackground_ = colour; }
     void setFrameVisible(bool visible) { frameVisible_ = visible; }
@@ -90,6 +94,7 @@ class Chart {
     ChartAxis vertical_{ChartAxis::Kind::Values};
     Hook beforeAxes_, beforeSeries_, afterDraw_;
     QMargins margins_{40, 30, 40, 30};
+    PlotShape plotShape_;
     QColor background_ = Qt::white;
     QColor plotBackground_ = Qt::white;
     bool frameVisible_ = true;

@@ -110,4 +110,13 @@ void giveMnemonics(const QList<QWidget*>& required, const QList<QWidget*>& other
     }
 }
 
+QSet<QChar> giveMnemonicsBeside(const QSet<QChar>& reserved, const QList<QWidget*>& controls) {
+    QSet<QChar> used = reserved;
+    for (QWidget* control : controls) {
+        const QString text = textOf(control);
+        setTextOf(control, withLetter(text, firstUnused(text, used)));
+    }
+    return used;
+}
+
 } // namespace diurna

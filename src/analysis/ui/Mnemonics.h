@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QChar>
 #include <QList>
+#include <QSet>
 
 class QWidget;
 
@@ -15,5 +17,10 @@ void giveMnemonics(const QList<QWidget*>& controls);
 // get their letters first, chosen together so that each gets one whenever the letters of their
 // texts allow it; then the `others` (boxes, check boxes) take, in order, what is left.
 void giveMnemonics(const QList<QWidget*>& required, const QList<QWidget*>& others);
+
+// For controls shown beside others that already hold `reserved` letters (a page of tabs beside
+// the window's own buttons): each takes, in order, the first letter of its text not yet used.
+// Returns the reserved letters with those given now.
+QSet<QChar> giveMnemonicsBeside(const QSet<QChar>& reserved, const QList<QWidget*>& controls);
 
 } // namespace diurna

@@ -11,6 +11,8 @@ int runDb(CliContext& context);
 int runStamp(CliContext& context);
 int runPlan(CliContext& context);
 int runDevice(CliContext& context);
+int runProgram(CliContext& context);
+int runDemo(CliContext& context);
 int runStats(CliContext& context);
 int runEncrypt(CliContext& context);
 int runDecrypt(CliContext& context);
@@ -18,5 +20,6 @@ int runExport(CliContext& context);
 int runImport(CliContext& context);
 int runSend(CliContext& context);
 int runRisk(CliContext& context);
+int runChart(CliContext& context); // paints: runs under a QGuiApplication
 
 } // namespace diurna::cli

@@ -1,11 +1,6 @@
 #include "app/cli/Commands.h"
+#include "app/cli/DeviceSession.h"
 #include "app/cli/PlanArguments.h"
-#include "device/CancelFlag.h"
-#include "device/DeviceTransfer.h"
-#include "device/MonitorConnector.h"
-#include "device/PortPath.h"
-#include "device/SerialLinkOpener.h"
-#include "device/SteadyLinkClock.h"
 #include "device/records/EventLetter.h"
 #include "device/records/StampText.h"
 #include "examinations/MeasurementTimes.h"
@@ -15,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <csignal>
 
 namespace diurna::cli {
 namespace {
@@ -31,82 +25,12 @@ const char* kDeviceUsage =
     "MONITOR SETTINGS (hex family): --cuff 0-3 (normal, large, child, baby; default 1)\n"
     "      --initial-pressure MMHG (fixed first inflation; default the previous reading + 35)\n"
     "      --repeat-failed --pressure-limit 130-300 (default 170) --inflation-check\n"
+    "      --inflation-multiplier 0.1-10.1 (default: the monitor keeps its own)\n"
     "PLAN: ";
-
-CancelFlag interruptFlag;
-
-void interrupt(int) {
-    interruptFlag.raise();
-}
-
-// Ctrl-C cancels the transfer the way the Cancel button does.
-void cancelOnInterrupt() {
-    struct sigaction action {};
-    action.sa_handler = interrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
-
-// Message boxes of the windows become lines on stderr.
-class StderrEvents : public LinkEvents {
-  public:
-    void systemError(const QString& text) override {
-        std::fprintf(stderr, "diurna-cli: warning: %s\n", text.toUtf8().constData());
-    }
-    void incorrectProtocolVersion() override {
-        std::fprintf(stderr, "diurna-cli: warning: the monitor's header is of another protocol "
-                             "version (IncorrectPVersion)\n");
-    }
-};
 
 int deviceUsage() {
     return usage(QString::fromLatin1(kDeviceUsage) + QLatin1String(kPlanUsage));
 }
-
-Expected<MonitorTarget> takeTarget(QStringList& args) {
-    const auto port = takeOption(args, QStringLiteral("--port"));
-    const auto path = takeOption(args, QStringLiteral("--port-path"));
-    if (port && path)
-        return Failure{QStringLiteral("--port and --port-path exclude each other")};
-    if (path) {
-        if (path->isEmpty())
-            return Failure{QStringLiteral("--port-path needs a device file")};
-        return MonitorTarget::devicePath(*path);
-    }
-    if (port) {
-        bool ok = false;
-        const int number = port->toInt(&ok);
-        if (!ok || number < kFirstPort || number > kLastPort)
-            return Failure{QStringLiteral("--port takes a number from 1 to 30")};
-        return MonitorTarget::portNumber(number);
-    }
-    return MonitorTarget::configured();
-}
-
-// Everything a device command needs once its arguments are read.
-class DeviceSession {
-  public:
-    explicit DeviceSession(Settings settings) : settings_(std::move(settings)) {
-        cancelOnInterrupt();
-    }
-
-    std::optional<ConnectedLink> connect(const MonitorTarget& target) {
-        return connectMonitor(settings_, target, opener_, clock_, interruptFlag, events_);
-    }
-
-    TransferResult transfer(const TransferRequest& request) {
-        const PortSearch search = PortSearch::fromSettings(
-            settings_, [this](const QString& failure) { events_.systemError(failure); });
-        return runDeviceTransfer(search, request, opener_, clock_, interruptFlag, events_);
-    }
-
-  private:
-    Settings settings_;
-    SerialLinkOpener opener_;
-    SteadyLinkClock clock_;
-    StderrEvents events_;
-};
 
 // "--name N" with N in low..high; nothing when absent.
 Expected<std::optional<int>> takeNumber(QStringList& args, const QString& name, int low, int high) {
@@ -141,6 +65,14 @@ Expected<MonitorSettings> takeMonitorSettings(QStringList& args) {
     settings.pressureLimit = limit->value_or(MonitorSettings::kDefaultPressureLimit);
     settings.repeatFailed = takeFlag(args, QStringLiteral("--repeat-failed"));
     settings.inflationCheck = takeFlag(args, QStringLiteral("--inflation-check"));
+    if (const auto multiplier = takeOption(args, QStringLiteral("--inflation-multiplier"))) {
+        bool ok = false;
+        const double value = multiplier->toDouble(&ok);
+        if (!ok || value < 0.1 || value > 10.1)
+            return Failure{
+                QStringLiteral("--inflation-multiplier takes a number from 0.1 to 10.1")};
+        settings.inflationTimeMultiplier = value;
+    }
     return settings;
 }
 

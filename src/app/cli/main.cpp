@@ -18,18 +18,19 @@ namespace {
 const char* kUsage =
     "diurna-cli [--home DIR] COMMAND [ARGS...]\n"
     "commands: version, db init, config get|set, stamp, plan, device identify|program|download,\n"
-    "          program, download, stats, risk, encrypt, decrypt, export, import, send, report,\n"
-    "          legacy-import";
+    "          program, download, stats, chart, risk, encrypt, decrypt, export, import, send,\n"
+    "          report, legacy-import, demo";
 
 const std::map<QString, std::function<int(CliContext&)>>& commands() {
     static const std::map<QString, std::function<int(CliContext&)>> table{
         {QStringLiteral("version"), runVersion}, {QStringLiteral("config"), runConfig},
         {QStringLiteral("db"), runDb},           {QStringLiteral("stamp"), runStamp},
         {QStringLiteral("plan"), runPlan},       {QStringLiteral("device"), runDevice},
+        {QStringLiteral("program"), runProgram}, {QStringLiteral("demo"), runDemo},
         {QStringLiteral("stats"), runStats},     {QStringLiteral("encrypt"), runEncrypt},
         {QStringLiteral("decrypt"), runDecrypt}, {QStringLiteral("export"), runExport},
         {QStringLiteral("import"), runImport},   {QStringLiteral("risk"), runRisk},
-        {QStringLiteral("send"), runSend},
+        {QStringLiteral("send"), runSend},       {QStringLiteral("chart"), runChart},
     };
     return table;
 }
@@ -37,7 +38,7 @@ const std::map<QString, std::function<int(CliContext&)>>& commands() {
 // Commands that paint (charts, reports) need fonts and a painting surface: a GUI application on
 // the offscreen platform, so that they never need a display.
 bool paints(int argc, char** argv) {
-    static const std::set<QByteArray> painting{"send"};
+    static const std::set<QByteArray> painting{"chart", "send"};
     int i = 1;
     if (i < argc && QByteArray(argv[i]) == "--home")
         i += 2;

@@ -1,10 +1,15 @@
 #include "app/gui/CommandHooksFactory.h"
 
+#include "analysis/ui/ExaminationViewer.h"
+#include "app/gui/ProgramRun.h"
+#include "app/gui/ViewerWiring.h"
 #include "database/ui/DatabaseWindows.h"
-#include "frame/ui/ProgramRun.h"
+#include "examinations/ui/ProgrammingWindows.h"
 #include "reports/ui/ReportPreviewWindow.h"
 #include "risk/ui/RiskWindows.h"
 
+#include <QApplication>
+#include <cstdio>
 #include <memory>
 
 namespace diurna {
@@ -17,6 +22,19 @@ CommandHooks makeCommandHooks(ProgramRun& run) {
                                [risk] { risk->cvReport(); },
                                {},
                                &ReportPreviewWindow::closeAll});
+    auto programming = std::make_shared<ProgrammingWindows>(*run.session(), *run.data());
+    // A Send that a program killed during its transfer left half-done is removed now.
+    try {
+        programming->removeLeftovers();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "diurna: %s\n", error.what());
+    }
+    const ViewerHooks viewer = makeViewerHooks(*run.session(), database);
+    // A Send that has programmed an examination shows it in the viewer.
+    programming->setProgrammedHook([&run, viewer](const ProgrammedExamination& programmed) {
+        openExaminationViewer(*run.session(), *run.data(), programmed.vizsAz, viewer,
+                              QApplication::activeWindow());
+    });
     CommandHooks hooks;
     hooks.physicianList = [database](int) { database->physicianList(); };
     hooks.newPhysician = [database] { database->newPhysician(); };
@@ -24,6 +42,9 @@ CommandHooks makeCommandHooks(ProgramRun& run) {
     hooks.patientList = [database](int) { database->patientList(); };
     hooks.newPatient = [database] { database->newPatient(); };
     hooks.editPatient = [database] { database->editPatient(); };
+    hooks.protocolSetup = [programming] { programming->protocolSetup(); };
+    hooks.examinationList = [&run, viewer] { openNewestExamination(run, viewer); };
+    hooks.closeExaminationViewer = closeExaminationViewer;
     return hooks;
 }
 

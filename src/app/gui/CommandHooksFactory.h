@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/ui/CommandHooks.h"
+#include "app/gui/CommandHooks.h"
 
 namespace diurna {
 

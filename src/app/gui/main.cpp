@@ -7,7 +7,9 @@
 //   DIURNA_SCREENSHOTS=DIR     save pictures of the windows of a start into DIR, then end
 
 #include "app/gui/CommandHooksFactory.h"
+#include "app/gui/ProgramRun.h"
 #include "app/gui/ScreenshotTour.h"
+#include "app/gui/TVezpult.h"
 #include "app/gui/TerminationSignals.h"
 #include "frame/BrandPictures.h"
 #include "frame/BuildConstants.h"
@@ -17,8 +19,6 @@
 #include "frame/InstanceServer.h"
 #include "frame/RuntimeSockets.h"
 #include "frame/ui/GuardedApplication.h"
-#include "frame/ui/ProgramRun.h"
-#include "frame/ui/TVezpult.h"
 #include "frame/ui/WidgetDialogs.h"
 
 #include <QApplication>

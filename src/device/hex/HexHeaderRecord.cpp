@@ -54,11 +54,14 @@ void putSettings(std::span<uint8_t> six, const MonitorSettings& settings) {
     six[kRepeatFailed - kCuffType] = settings.repeatFailed ? 1 : 0;
 }
 
-// The last three settings bytes: pressure limit, inflation check, inflation time factor.
+// The last three settings bytes: pressure limit, inflation check, inflation time factor (the
+// monitor's own unless the settings carry a multiplier).
 void putInflation(std::span<uint8_t> three, const MonitorSettings& settings, uint8_t factorCode) {
     three[0] = pressureLimitCode(settings.pressureLimit);
     three[1] = settings.inflationCheck ? 1 : 0;
-    three[2] = factorCode;
+    three[2] = settings.inflationTimeMultiplier
+                   ? inflationFactorCode(*settings.inflationTimeMultiplier)
+                   : factorCode;
 }
 
 void putDayTime(std::span<uint8_t> out, size_t at, DayTime time) {

@@ -1,12 +1,12 @@
-#include "frame/ui/ProgramRun.h"
+#include "app/gui/ProgramRun.h"
 
+#include "app/gui/TVezpult.h"
 #include "database/DataModule.h"
 #include "frame/Session.h"
 #include "frame/StartupSteps.h"
 #include "frame/ui/Dialogs.h"
 #include "frame/ui/IdentityWindow.h"
 #include "frame/ui/SplashWindow.h"
-#include "frame/ui/TVezpult.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/gui/CommandHooks.h"
 #include "frame/CommandButtonLayout.h"
 #include "frame/CommandLine.h"
 #include "frame/HiddenCommandBuffer.h"
-#include "frame/ui/CommandHooks.h"
 
 #include <QMainWindow>
 #include <QVector>

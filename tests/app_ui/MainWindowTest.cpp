@@ -4,12 +4,12 @@
 #include "ScriptedDialogs.h"
 #include "TestSession.h"
 #include "WindowTestMain.h"
+#include "app/gui/TVezpult.h"
 #include "database/DataModule.h"
 #include "database/SelectionEvents.h"
 #include "frame/BuildConstants.h"
 #include "frame/RuntimeSockets.h"
 #include "frame/ui/PictureButton.h"
-#include "frame/ui/TVezpult.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/gui/CommandHooks.h"
 #include "frame/CommandLine.h"
 #include "frame/HomeFolder.h"
-#include "frame/ui/CommandHooks.h"
 
 #include <QStringList>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "frame/ui/TVezpult.h"
+#include "app/gui/TVezpult.h"
 
 #include "database/DataModule.h"
 #include "database/SelectionEvents.h"

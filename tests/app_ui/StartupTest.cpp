@@ -4,10 +4,10 @@
 #include "ScriptedDialogs.h"
 #include "TestHome.h"
 #include "WindowTestMain.h"
+#include "app/gui/ProgramRun.h"
+#include "app/gui/TVezpult.h"
 #include "frame/Configuration.h"
 #include "frame/Session.h"
-#include "frame/ui/ProgramRun.h"
-#include "frame/ui/TVezpult.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,124 @@
+// The windows behind the main window's commands, as the program wires them at its start.
+
+#include "ScriptedDialogs.h"
+#include "TestHome.h"
+#include "WindowTestMain.h"
+#include "app/gui/CommandHooksFactory.h"
+#include "app/gui/ProgramRun.h"
+#include "app/gui/TVezpult.h"
+#include "database/DataModule.h"
+#include "frame/Configuration.h"
+#include "frame/ui/PictureButton.h"
+
+#include <QAction>
+#include <QTimer>
+
+using namespace diurna;
+
+namespace {
+
+void completeIdentity(const HomeFolder& home) {
+    auto configuration = Configuration::load(home);
+    QVERIFY(configuration);
+    for (const auto& [key, value] : {std::pair{"Name", "Kiss Anna"},
+                                     {"ID", "42"},
+                                     {"Email", "anna@clinic.example"},
+                                     {"EmailTo", "centre@clinic.example"},
+                                     {"EmailCC", "copy@clinic.example"}})
+        QVERIFY(
+            configuration->write(QStringLiteral("ID"), QLatin1String(key), QLatin1String(value)));
+}
+
+int post(TDMVesp& data, const char* table, const ColumnValues& values) {
+    Row row = data.append(QString::fromLatin1(table));
+    for (const auto& [column, value] : values)
+        row.setValue(column, value);
+    data.post(row);
+    return row.key();
+}
+
+// Closes the window named `name` as soon as it is the active modal window; counts how often.
+class ModalWatch : public QObject {
+  public:
+    explicit ModalWatch(const char* name) : name_(QLatin1String(name)) {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal->objectName() == name_) {
+                ++shown;
+                modal->close();
+            }
+        });
+        timer_.start(10);
+    }
+    int shown = 0;
+
+  private:
+    QString name_;
+    QTimer timer_;
+};
+
+} // namespace
+
+class WiringTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void sendAndTheProtocolMenuOpenTheProtocolSetUp() {
+        test::TestHome home;
+        completeIdentity(home.home());
+        test::ScriptedDialogs dialogs;
+        ProgramRun run(home.home(), {}, makeCommandHooks);
+        QVERIFY(run.start());
+        TDMVesp& data = *run.data();
+        const int physician = post(data, "VizsOrv", {{"VezetekNev", QStringLiteral("Szabó")}});
+        // The physician first: a new physician leaves no patient selected.
+        CurrentSelection selection = data.selection();
+        selection.vizsOrvAz = physician;
+        data.postSelection(selection);
+        selection = data.selection();
+        selection.betegAz = post(data, "Beteg",
+                                 {{"VizsOrvAz", physician},
+                                  {"VezetekNev", QStringLiteral("Kiss")},
+                                  {"KeresztNev", QStringLiteral("Anna")}});
+        data.postSelection(selection);
+        TVezpult& window = *run.mainWindow();
+        window.show();
+
+        ModalWatch setUp("TervDay");
+        window.commandButton(MainCommand::SendProtocol)->click();
+        QCOMPARE(setUp.shown, 1);
+        window.findChild<QAction*>(QStringLiteral("mnuSend"))->trigger();
+        QCOMPARE(setUp.shown, 2);
+        QVERIFY(dialogs.messages.isEmpty());
+        // The set-up made the physician's presets and the patient's period times.
+        QCOMPARE(data.count(u"Period"), 4);
+        QCOMPARE(data.count(u"MerTerv"), 1);
+    }
+
+    void aSendLeftHalfDoneIsRemovedAtTheStart() {
+        test::TestHome home;
+        completeIdentity(home.home());
+        {
+            auto data = TDMVesp::open(home.home(), ProgramSettings{});
+            QVERIFY(data);
+            // What a Send killed during its transfer leaves: a reserved examination row.
+            post(**data, "Vizsgalat", {{"BetegAz", 1}, {"VizsOrvAz", 1}, {"VizsNev", 1}});
+            post(**data, "Vizsgalat",
+                 {{"BetegAz", 1},
+                  {"VizsOrvAz", 1},
+                  {"VizsNev", 1},
+                  {"MuszTipus", QStringLiteral("D")},
+                  {"StartIdo", 45889.9}});
+        }
+        test::ScriptedDialogs dialogs;
+        ProgramRun run(home.home(), {}, makeCommandHooks);
+        QVERIFY(run.start());
+        QCOMPARE(run.data()->count(u"Vizsgalat"), 1);
+        QCOMPARE(run.data()->select(u"Vizsgalat").rows().front().text(u"MuszTipus"),
+                 QStringLiteral("D"));
+    }
+};
+
+DIURNA_WINDOW_TEST_MAIN(WiringTest)
+
+#include "WiringTest.moc"
