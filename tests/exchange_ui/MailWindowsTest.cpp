@@ -223,7 +223,12 @@ class MailWindowsTest : public QObject {
         QCOMPARE(mails.size(), size_t(1));
         QCOMPARE(mails[0].login, kUser);
         QVERIFY(mails[0].tls);
+        QCOMPARE(mails[0].from, s("kovacs@rendelo.example"));
+        QCOMPARE(mails[0].to,
+                 (QStringList{s("kozpont@korhaz.example"), s("archiv@rendelo.example")}));
         const ParsedMail parsed = parseMail(mails[0].raw);
+        QCOMPARE(parsed.to, s("kozpont@korhaz.example"));
+        QCOMPARE(parsed.cc, s("archiv@rendelo.example"));
         QCOMPARE(parsed.subject,
                  s("ABPM examination <kozpont@korhaz.example>-Szőke Árpád-Test <%1>")
                      .arg(f.built.vizsNev));

@@ -8,12 +8,12 @@ namespace diurna {
 
 class DatabaseWindows;
 class ProgramRun;
-struct Session;
 
 // The examination viewer's ways into the windows of the other subsystems that exist so far: the
-// time editor, the patient window and the opinion window. The reports and saving join as they
-// arrive.
-ViewerHooks makeViewerHooks(Session& session, std::shared_ptr<DatabaseWindows> database);
+// time editor, the patient window, the opinion window, and Save and Save and send. The reports
+// join as they arrive. Made once for the run: the own mailer may go on sending after the viewer
+// has closed.
+ViewerHooks makeViewerHooks(ProgramRun& run, std::shared_ptr<DatabaseWindows> database);
 
 // The main window's Examinations command until the examination list exists: the viewer on the
 // newest examination of the current physician and patient (message 235 when there is none).
