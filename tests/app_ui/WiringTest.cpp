@@ -8,7 +8,9 @@
 #include "app/gui/ProgramRun.h"
 #include "app/gui/TVezpult.h"
 #include "database/DataModule.h"
+#include "exchange/ExchangeExport.h"
 #include "frame/Configuration.h"
+#include "frame/Session.h"
 #include "frame/ui/PictureButton.h"
 
 #include <QAction>
@@ -185,6 +187,34 @@ class WiringTest : public QObject {
         QCOMPARE(dialogs.waitTexts, QStringList{QStringLiteral("Please wait...")});
         QCOMPARE(dialogs.messageTexts().size(), 1);
         QVERIFY(dialogs.messageTexts()[0].startsWith(QStringLiteral("Files saved: ")));
+    }
+
+    void anExchangeFileHandedOverIsImportedAndTheRunEnds() {
+        QTemporaryDir files;
+        const QString path = files.filePath(QStringLiteral("Szőke Árpád.vsc"));
+        {
+            test::TestHome sender;
+            auto db = TDMVesp::open(sender.home(), ProgramSettings{});
+            QVERIFY(db);
+            const test::BuiltExamination built = test::buildExamination(**db);
+            ProgramSettings settings;
+            settings.exchange = {QStringLiteral("quarvelik"), QStringLiteral("CP1250")};
+            QVERIFY(WriteExchangeFile(**db, settings, path, built.vizsAz, ExportForm::Enciphered));
+        }
+        test::TestHome home;
+        completeIdentity(home.home());
+        test::ScriptedDialogs dialogs;
+        ProgramRun run(home.home(), {}, makeCommandHooks);
+        run.handOff(path);
+        QVERIFY(run.start());
+        TVezpult& window = *run.mainWindow();
+        window.show();
+        QTRY_VERIFY(!window.isVisible());
+        QCOMPARE(run.data()->count(u"Vizsgalat"), 1);
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(dialogs.messageTexts(),
+                 (QStringList{QStringLiteral("The examination has been imported."),
+                              run.session()->text(158, "")}));
     }
 };
 

@@ -21,5 +21,6 @@ int runImport(CliContext& context);
 int runSend(CliContext& context);
 int runRisk(CliContext& context);
 int runChart(CliContext& context); // paints: runs under a QGuiApplication
+int runLegacyImport(CliContext& context);
 
 } // namespace diurna::cli

@@ -23,14 +23,23 @@ const char* kUsage =
 
 const std::map<QString, std::function<int(CliContext&)>>& commands() {
     static const std::map<QString, std::function<int(CliContext&)>> table{
-        {QStringLiteral("version"), runVersion}, {QStringLiteral("config"), runConfig},
-        {QStringLiteral("db"), runDb},           {QStringLiteral("stamp"), runStamp},
-        {QStringLiteral("plan"), runPlan},       {QStringLiteral("device"), runDevice},
-        {QStringLiteral("program"), runProgram}, {QStringLiteral("demo"), runDemo},
-        {QStringLiteral("stats"), runStats},     {QStringLiteral("encrypt"), runEncrypt},
-        {QStringLiteral("decrypt"), runDecrypt}, {QStringLiteral("export"), runExport},
-        {QStringLiteral("import"), runImport},   {QStringLiteral("risk"), runRisk},
-        {QStringLiteral("send"), runSend},       {QStringLiteral("chart"), runChart},
+        {QStringLiteral("version"), runVersion},
+        {QStringLiteral("config"), runConfig},
+        {QStringLiteral("db"), runDb},
+        {QStringLiteral("stamp"), runStamp},
+        {QStringLiteral("plan"), runPlan},
+        {QStringLiteral("device"), runDevice},
+        {QStringLiteral("program"), runProgram},
+        {QStringLiteral("demo"), runDemo},
+        {QStringLiteral("stats"), runStats},
+        {QStringLiteral("encrypt"), runEncrypt},
+        {QStringLiteral("decrypt"), runDecrypt},
+        {QStringLiteral("export"), runExport},
+        {QStringLiteral("import"), runImport},
+        {QStringLiteral("risk"), runRisk},
+        {QStringLiteral("send"), runSend},
+        {QStringLiteral("chart"), runChart},
+        {QStringLiteral("legacy-import"), runLegacyImport},
     };
     return table;
 }

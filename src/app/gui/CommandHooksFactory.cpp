@@ -2,9 +2,11 @@
 
 #include "analysis/ui/ExaminationViewer.h"
 #include "app/gui/ProgramRun.h"
+#include "app/gui/TVezpult.h"
 #include "app/gui/ViewerWiring.h"
 #include "database/ui/DatabaseWindows.h"
 #include "examinations/ui/ProgrammingWindows.h"
+#include "exchange/ui/ImportAndShowRun.h"
 #include "reports/ui/ReportPreviewWindow.h"
 #include "risk/ui/RiskWindows.h"
 
@@ -45,6 +47,12 @@ CommandHooks makeCommandHooks(ProgramRun& run) {
     hooks.protocolSetup = [programming] { programming->protocolSetup(); };
     hooks.examinationList = [&run, viewer] { openNewestExamination(run, viewer); };
     hooks.closeExaminationViewer = closeExaminationViewer;
+    // An exchange file handed over on the command line or by a second copy is imported, and the
+    // run ends so that the next start opens with the imported examination current.
+    hooks.importStartFile = [&run](const QString& file) {
+        if (runImportAndShow(*run.session(), *run.data(), file))
+            run.mainWindow()->endAfterImport();
+    };
     return hooks;
 }
 
