@@ -62,6 +62,12 @@ constexpr std::array kKeys{
     ConfigKey{"EMAIL", "SMTP", T, ""},
     ConfigKey{"EMAIL", "SMTPId", T, ""},
     ConfigKey{"EMAIL", "SMTPPass", T, ""},
+    // How the own mailer reaches its server: the port, "starttls" (the password only after
+    // STARTTLS), "tls" (TLS from the first byte) or "none" (plain, and then no password is ever
+    // sent), and a CA certificate file for a server certified by the practice's own authority.
+    ConfigKey{"EMAIL", "SMTPPort", I, "25"},
+    ConfigKey{"EMAIL", "SMTPSecurity", T, "starttls"},
+    ConfigKey{"EMAIL", "SMTPCAFile", T, ""},
     ConfigKey{"Language", "Lang", T, ""},
     ConfigKey{"IMPORT", "StartFile", T, ""},
     ConfigKey{"EXCHANGE", "Password", T, build::kDefaultExchangePassword},

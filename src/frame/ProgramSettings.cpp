@@ -50,8 +50,10 @@ ProgramSettings loadProgramSettings(const Configuration& c) {
     s.brand = {brandText("CompanyName"),  brandText("CompanyAddress"),  brandText("CompanyEmail"),
                brandText("CompanyName2"), brandText("CompanyAddress2"), brandText("CompanyEmail2"),
                brandText("SoftwareName"), brandText("Software")};
-    s.email = {number("EMAIL", "Email"), text("EMAIL", "SMTP"), text("EMAIL", "SMTPId"),
-               text("EMAIL", "SMTPPass")};
+    s.email = {number("EMAIL", "Email"),    text("EMAIL", "SMTP"),
+               text("EMAIL", "SMTPId"),     text("EMAIL", "SMTPPass"),
+               number("EMAIL", "SMTPPort"), text("EMAIL", "SMTPSecurity"),
+               text("EMAIL", "SMTPCAFile")};
     s.exchange = {text("EXCHANGE", "Password"), text("EXCHANGE", "CodePage")};
     s.analysis.guideline = text("ANALYSIS", "Guideline");
     s.language = text("Language", "Lang");

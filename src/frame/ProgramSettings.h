@@ -33,6 +33,9 @@ struct ProgramSettings {
     struct Email {
         int method = 1; // 0 system mail client, 1 Outlook-like client, 2 own SMTP mailer
         QString smtp, smtpId, smtpPass;
+        int smtpPort = 25;
+        QString smtpSecurity; // "starttls", "tls" or "none"
+        QString smtpCaFile;   // empty: the system's certificate authorities
     } email;
     struct Exchange {
         QString password;

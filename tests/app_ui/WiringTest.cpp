@@ -29,6 +29,8 @@
 #include "reports/ui/ReportPreviewWindow.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -83,6 +85,20 @@ class ModalWatch : public QObject {
     std::function<void(QWidget*)> act_;
     QTimer timer_;
 };
+
+// Runs `steps` on the window named `name` once it is the active modal window.
+void whenModal(const char* name, std::function<void(QWidget*)> steps) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, name, steps] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != QLatin1String(name))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        steps(modal);
+    });
+    timer->start(10);
+}
 
 } // namespace
 
@@ -257,6 +273,58 @@ class WiringTest : public QObject {
         QCOMPARE(run.data()->count(u"Vizsgalat"), 1);
         QCOMPARE(run.data()->select(u"Vizsgalat").rows().front().text(u"MuszTipus"),
                  QStringLiteral("D"));
+    }
+
+    void theViewersSaveWritesTheExchangeFileAndTheReportIntoTheChosenFolder() {
+        test::TestHome home;
+        completeIdentity(home.home());
+        QTemporaryDir folder;
+        test::ScriptedDialogs dialogs;
+        dialogs.folderAnswers << folder.path();
+        ProgramRun run(home.home(), {}, makeCommandHooks);
+        QVERIFY(run.start());
+        TDMVesp& data = *run.data();
+        const test::BuiltExamination built = test::buildExamination(data);
+        // The physician first: a new physician leaves no patient selected.
+        CurrentSelection selection = data.selection();
+        selection.vizsOrvAz = built.vizsOrvAz;
+        data.postSelection(selection);
+        selection = data.selection();
+        selection.betegAz = built.betegAz;
+        data.postSelection(selection);
+        TVezpult& window = *run.mainWindow();
+        window.show();
+
+        bool saved = false;
+        whenModal("TVizsDayMegj", [&](QWidget* viewer) {
+            auto* send = viewer->findChild<QPushButton*>(QStringLiteral("btnSend"));
+            auto* save = viewer->findChild<QPushButton*>(QStringLiteral("btnEmSave"));
+            QVERIFY(send && send->isEnabled());
+            QVERIFY(save && save->isEnabled());
+            save->click();
+            saved = true;
+            viewer->close();
+        });
+        ModalWatch list("VizsDay", [](QWidget* modal) {
+            modal->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+        });
+        window.commandButton(MainCommand::Examinations)->click();
+        QVERIFY2(saved, qPrintable(dialogs.messageTexts().join(QLatin1Char('|'))));
+
+        // The fixture's physician Kovács and patient Szőke, as the viewer's fields show them.
+        const QStringList files = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(files.size(), 2);
+        QVERIFY2(files[0].startsWith(QStringLiteral("(Kovács ")), qPrintable(files[0]));
+        QVERIFY(files[0].contains(QStringLiteral(")(Szőke ")));
+        QVERIFY(files[0].endsWith(QStringLiteral(").pdf")));
+        QVERIFY(files[1].endsWith(QStringLiteral(").vsc")));
+        QFile report(folder.filePath(files[0]));
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        QCOMPARE(report.read(5), QByteArray("%PDF-"));
+        QVERIFY(QFileInfo(folder.filePath(files[1])).size() >= 62272);
+        QCOMPARE(dialogs.waitTexts, QStringList{QStringLiteral("Please wait...")});
+        QCOMPARE(dialogs.messageTexts().size(), 1);
+        QVERIFY(dialogs.messageTexts()[0].startsWith(QStringLiteral("Files saved: ")));
     }
 
     void anExchangeFileHandedOverIsImportedAndTheRunEnds() {

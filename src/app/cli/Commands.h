@@ -20,6 +20,7 @@ int runEncrypt(CliContext& context);
 int runDecrypt(CliContext& context);
 int runExport(CliContext& context);
 int runImport(CliContext& context);
+int runSend(CliContext& context);
 int runRisk(CliContext& context);
 int runChart(CliContext& context); // paints: runs under a QGuiApplication
 int runLegacyImport(CliContext& context);

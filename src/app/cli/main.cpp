@@ -4,9 +4,11 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 using namespace diurna::cli;
@@ -17,7 +19,7 @@ const char* kUsage =
     "diurna-cli [--home DIR] COMMAND [ARGS...]\n"
     "commands: version, db init, config get|set, stamp, plan, device identify|program|download,\n"
     "          program, download, stats, chart, interpret, risk, encrypt, decrypt, export,\n"
-    "          import, report, legacy-import, demo";
+    "          import, send, report, legacy-import, demo";
 
 const std::map<QString, std::function<int(CliContext&)>>& commands() {
     static const std::map<QString, std::function<int(CliContext&)>> table{
@@ -35,6 +37,7 @@ const std::map<QString, std::function<int(CliContext&)>>& commands() {
         {QStringLiteral("export"), runExport},
         {QStringLiteral("import"), runImport},
         {QStringLiteral("risk"), runRisk},
+        {QStringLiteral("send"), runSend},
         {QStringLiteral("chart"), runChart},
         {QStringLiteral("interpret"), runInterpret},
         {QStringLiteral("legacy-import"), runLegacyImport},
@@ -46,7 +49,7 @@ const std::map<QString, std::function<int(CliContext&)>>& commands() {
 // Commands that paint (charts, reports) need fonts and a painting surface: a GUI application on
 // the offscreen platform, so that they never need a display.
 bool paints(int argc, char** argv) {
-    static const std::set<QByteArray> painting{"chart"};
+    static const std::set<QByteArray> painting{"chart", "send"};
     int i = 1;
     if (i < argc && QByteArray(argv[i]) == "--home")
         i += 2;
@@ -57,8 +60,15 @@ bool paints(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     std::unique_ptr<QCoreApplication> application;
+    // A batch run (cron, a practice system) may have no runtime folder; the GUI application would
+    // complain of it on stderr, where only the one line of a failure belongs.
+    std::optional<QTemporaryDir> runtime;
     if (paints(argc, argv)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            runtime.emplace();
+            qputenv("XDG_RUNTIME_DIR", runtime->path().toUtf8());
+        }
         application = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);

@@ -32,7 +32,7 @@ CommandHooks makeCommandHooks(ProgramRun& run) {
     } catch (const std::exception& error) {
         std::fprintf(stderr, "diurna: %s\n", error.what());
     }
-    const ViewerHooks viewer = makeViewerHooks(*run.session(), *run.data(), database);
+    const ViewerHooks viewer = makeViewerHooks(run, database);
     // A Send that has programmed an examination shows it in the viewer.
     programming->setProgrammedHook([&run, viewer](const ProgrammedExamination& programmed) {
         openExaminationViewer(*run.session(), *run.data(), programmed.vizsAz, viewer,

@@ -2,6 +2,7 @@
 
 #include "analysis/DayCountText.h"
 #include "analysis/PrintQueueStore.h"
+#include "analysis/ProtocolFields.h"
 #include "analysis/ViewedExamination.h"
 #include "analysis/ui/ExaminationViewer.h"
 #include "analysis/ui/ViewerTimeEditor.h"
@@ -9,6 +10,8 @@
 #include "database/DataModule.h"
 #include "database/input/BirthDateLayout.h"
 #include "database/ui/DatabaseWindows.h"
+#include "exchange/StandardReport.h"
+#include "exchange/ui/ExaminationSaving.h"
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
 #include "reports/InterpretationReport.h"
@@ -48,10 +51,30 @@ void preview(const Session& session, ReportDocument document, const QString& tit
     ReportPreviewWindow::open(session, std::move(document), title, QApplication::activeWindow());
 }
 
+// The examination with the texts of the viewer's physician and patient fields.
+ExaminationToSave shownExamination(const ViewedExamination& viewed) {
+    const ExaminationDetails& details = viewed.details();
+    return {viewed.vizsAz(), personText(details.physician), personText(details.patient)};
+}
+
+std::shared_ptr<ExaminationSaving> makeSaving(ProgramRun& run) {
+    Session* session = run.session();
+    const TextLookup texts = [session](int number, const char* english) {
+        return session->text(number, english);
+    };
+    // The report written beside the exchange file is the one standardReportWriter names.
+    auto saving = std::make_shared<ExaminationSaving>(*session, *run.data(), *run.identityWindow(),
+                                                      standardReportWriter(*run.data(), texts));
+    // What the report composer's print window will do on closing; until it exists, its previews.
+    saving->closePrintWindow = &ReportPreviewWindow::closeAll;
+    return saving;
+}
+
 } // namespace
 
-ViewerHooks makeViewerHooks(Session& session, TDMVesp& data,
-                            std::shared_ptr<DatabaseWindows> database) {
+ViewerHooks makeViewerHooks(ProgramRun& run, std::shared_ptr<DatabaseWindows> database) {
+    Session& session = *run.session();
+    TDMVesp& data = *run.data();
     ViewerHooks hooks;
     hooks.editTime = interDayTimeEditor(session);
     // The reports read this workstation's queues as they are when the preview opens.
@@ -83,6 +106,13 @@ ViewerHooks makeViewerHooks(Session& session, TDMVesp& data,
     };
     hooks.showPatient = [database] { database->editPatient(); };
     hooks.showOpinion = [database] { database->showOpinion(); };
+    const std::shared_ptr<ExaminationSaving> saving = makeSaving(run);
+    hooks.save = [saving](const ViewedExamination& viewed) {
+        saving->saveExamination(shownExamination(viewed), SendMode::Save);
+    };
+    hooks.saveAndSend = [saving](const ViewedExamination& viewed) {
+        saving->saveExamination(shownExamination(viewed), SendMode::SaveAndSend);
+    };
     return hooks;
 }
 

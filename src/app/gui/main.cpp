@@ -92,8 +92,10 @@ int main(int argc, char** argv) {
         tour = std::make_unique<ScreenshotTour>(dir);
 
     ProgramRun run(home, classifyArguments(arguments.rest), makeCommandHooks);
-    QObject::connect(&server, &InstanceServer::handedOver, &app,
-                     [&run](const QString& joined) { run.handOff(joined); });
+    // Queued: the second copy gets its answer and ends before the import shows its boxes.
+    QObject::connect(
+        &server, &InstanceServer::handedOver, &app,
+        [&run](const QString& joined) { run.handOff(joined); }, Qt::QueuedConnection);
     if (!run.start()) {
         server.stop();
         run.finish();
