@@ -67,6 +67,12 @@ constexpr std::array kKeys{
     ConfigKey{"EXCHANGE", "Password", T, build::kDefaultExchangePassword},
     ConfigKey{"EXCHANGE", "CodePage", T, "CP1250"},
     ConfigKey{"PROGRAM", "DateTimeCommand", T, ""},
+    // Backups: the folder (empty: Backups/ in the home folder; relative names are taken from
+    // the home folder), the daily backup at the first start of a day (missing: on for the
+    // embedded database only) and how many archives are kept.
+    ConfigKey{"BACKUP", "Folder", T, ""},
+    ConfigKey{"BACKUP", "Daily", I, ""},
+    ConfigKey{"BACKUP", "Keep", I, "14"},
 };
 
 } // namespace

@@ -17,7 +17,7 @@ const char* kUsage =
     "diurna-cli [--home DIR] COMMAND [ARGS...]\n"
     "commands: version, db init, config get|set, stamp, plan, device identify|program|download,\n"
     "          program, download, stats, chart, risk, encrypt, decrypt, export, import, report,\n"
-    "          legacy-import, demo";
+    "          legacy-import, backup, restore, demo";
 
 const std::map<QString, std::function<int(CliContext&)>>& commands() {
     static const std::map<QString, std::function<int(CliContext&)>> table{
@@ -29,6 +29,7 @@ const std::map<QString, std::function<int(CliContext&)>>& commands() {
         {QStringLiteral("decrypt"), runDecrypt}, {QStringLiteral("export"), runExport},
         {QStringLiteral("import"), runImport},   {QStringLiteral("risk"), runRisk},
         {QStringLiteral("chart"), runChart},     {QStringLiteral("legacy-import"), runLegacyImport},
+        {QStringLiteral("backup"), runBackup},   {QStringLiteral("restore"), runRestore},
     };
     return table;
 }

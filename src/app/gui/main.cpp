@@ -7,6 +7,7 @@
 //   DIURNA_SCREENSHOTS=DIR     save pictures of the windows of a start into DIR, then end
 
 #include "app/gui/CommandHooksFactory.h"
+#include "app/gui/DailyBackup.h"
 #include "app/gui/ProgramRun.h"
 #include "app/gui/ScreenshotTour.h"
 #include "app/gui/TVezpult.h"
@@ -120,6 +121,17 @@ int main(int argc, char** argv) {
                 mainWindow->close();
             },
             Qt::QueuedConnection);
+
+    // The day's backup starts with the window (never during a screenshot tour): a quiet line in
+    // its status area says how it went.
+    std::unique_ptr<DailyBackup> dailyBackup;
+    if (!tour) {
+        dailyBackup = std::make_unique<DailyBackup>(*run.session(), mainWindow->statusBar());
+        QObject::connect(
+            mainWindow, &TVezpult::firstShown, dailyBackup.get(),
+            [&dailyBackup] { dailyBackup->startIfDue(QDate::currentDate()); },
+            Qt::QueuedConnection);
+    }
 
     mainWindow->show();
     const int code = app.exec();
