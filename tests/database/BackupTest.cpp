@@ -281,7 +281,6 @@ TEST(Backup, TheDailyBackupRunsOncePerDayAndKeepsItsGenerations) {
     auto made = runDailyBackup(*configuration, today);
     ASSERT_TRUE(made.has_value());
     ASSERT_TRUE(*made) << made->error().toStdString();
-    EXPECT_EQ(modeOf(settings.folder), 0700u);
     EXPECT_EQ(filesIn(settings.folder), (QStringList{QStringLiteral("diurna-2020-01-02-0800.dbk"),
                                                      QFileInfo((*made)->file).fileName()}));
     EXPECT_FALSE(runDailyBackup(*configuration, today).has_value());
@@ -305,6 +304,8 @@ TEST(BackupCli, RestoreIntoAFreshHomeRefusedWhileTheProgramRuns) {
     const QString archive = backup.out.trimmed();
     EXPECT_TRUE(archive.startsWith(source.path() + QStringLiteral("/Backups/diurna-")));
     EXPECT_TRUE(isBackupFileName(QFileInfo(archive).fileName()));
+    EXPECT_EQ(modeOf(source.path() + QStringLiteral("/Backups")), 0700u);
+    EXPECT_EQ(modeOf(archive), 0600u);
     // Backups/ lies on the database's own disk here: said once, plainly.
     EXPECT_EQ(backup.err.count(QStringLiteral("same disk")), 1) << backup.err.toStdString();
 

@@ -37,6 +37,15 @@ QString stamp() {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
 }
 
+// `path`.STAMP.bak, numbered when a restore in the same second already left one.
+QString keptName(const QString& path) {
+    const QString base = path + QLatin1Char('.') + stamp();
+    QString name = base + QStringLiteral(".bak");
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = base + QStringLiteral("-%1.bak").arg(n);
+    return name;
+}
+
 struct CheckedArchive {
     BackupArchive archive;
     QString dialect;
@@ -131,7 +140,7 @@ Expected<QString> restoreConfiguration(const HomeFolder& home, IniDocument resto
                           current ? current->text(QStringLiteral("DATABASE"), key) : QString());
     QString kept;
     if (QFileInfo::exists(home.initDat())) {
-        kept = home.initDat() + QLatin1Char('.') + stamp() + QStringLiteral(".bak");
+        kept = keptName(home.initDat());
         if (!QFile::copy(home.initDat(), kept))
             return Failure{QStringLiteral("cannot keep the configuration as %1").arg(kept)};
         QFile::setPermissions(kept, kPrivateFile);
@@ -172,13 +181,12 @@ Expected<RestoreDone> restoreSqlite(const HomeFolder& home, const DatabaseLocati
     RestoreDone done;
     if (QFileInfo::exists(location.sqliteFile)) {
         checkpoint(location, options);
-        done.keptDatabase =
-            location.sqliteFile + QLatin1Char('.') + stamp() + QStringLiteral(".bak");
+        done.keptDatabase = keptName(location.sqliteFile);
         if (!QFile::rename(location.sqliteFile, done.keptDatabase))
             return Failure{
                 QStringLiteral("cannot keep the current database as %1").arg(done.keptDatabase)};
         // A journal the checkpoint could not fold in stays with the file it belongs to.
-        for (const QString suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+        for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
             if (QFileInfo::exists(location.sqliteFile + suffix))
                 QFile::rename(location.sqliteFile + suffix, done.keptDatabase + suffix);
     }
@@ -269,8 +277,7 @@ Expected<RestoreDone> restorePostgres(const HomeFolder& home, const Configuratio
     const QString folder = BackupSettings::from(configuration).folder;
     QDir().mkpath(folder);
     auto before = createBackup(
-        configuration,
-        QDir(folder).filePath(QStringLiteral("diurna-before-restore-%1.dbk").arg(stamp())),
+        configuration, keptName(QDir(folder).filePath(QStringLiteral("diurna-before-restore"))),
         options);
     if (!before)
         return Failure{
