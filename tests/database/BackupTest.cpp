@@ -214,6 +214,28 @@ TEST_P(BackupRoundTrip, ABackupDuringADownloadHoldsTheExaminationWholeOrNotAtAll
 
 DIURNA_ON_BOTH_BACKENDS(BackupRoundTrip);
 
+TEST(Backup, AnArchiveOfANewerLayoutIsRefused) {
+    TestHome home;
+    {
+        auto db = TDMVesp::open(home.home(), ProgramSettings{});
+        ASSERT_TRUE(db);
+    }
+    QTemporaryDir out;
+    const QString archive = out.filePath(QStringLiteral("newer.dbk"));
+    ASSERT_TRUE(writeBackupArchive(
+        archive, {{QStringLiteral("manifest"), QString(),
+                   QByteArray("[BACKUP]\nDialect=sqlite\nSchemaVersion=99\n")},
+                  {QStringLiteral("Init.dat"), QString(), QByteArray()},
+                  {QStringLiteral("abpm.sqlite"),
+                   home.home().dataDir() + QStringLiteral("/abpm.sqlite"), QByteArray()}}));
+    const QStringList before = filesIn(home.home().dataDir());
+    auto restored = restoreBackup(home.home(), archive);
+    ASSERT_FALSE(restored);
+    EXPECT_TRUE(restored.error().contains(QStringLiteral("newer")))
+        << restored.error().toStdString();
+    EXPECT_EQ(filesIn(home.home().dataDir()), before);
+}
+
 TEST(Backup, AnUnwritableFolderLeavesNoPartialArchive) {
     TestHome home;
     {

@@ -7,7 +7,6 @@
 //   DIURNA_SCREENSHOTS=DIR     save pictures of the windows of a start into DIR, then end
 
 #include "app/gui/CommandHooksFactory.h"
-#include "app/gui/DailyBackup.h"
 #include "app/gui/ProgramRun.h"
 #include "app/gui/ScreenshotTour.h"
 #include "app/gui/TVezpult.h"
@@ -124,14 +123,11 @@ int main(int argc, char** argv) {
 
     // The day's backup starts with the window (never during a screenshot tour): a quiet line in
     // its status area says how it went.
-    std::unique_ptr<DailyBackup> dailyBackup;
-    if (!tour) {
-        dailyBackup = std::make_unique<DailyBackup>(*run.session(), mainWindow->statusBar());
+    if (!tour)
         QObject::connect(
-            mainWindow, &TVezpult::firstShown, dailyBackup.get(),
-            [&dailyBackup] { dailyBackup->startIfDue(QDate::currentDate()); },
+            mainWindow, &TVezpult::firstShown, mainWindow,
+            [mainWindow] { mainWindow->startDailyBackup(QDate::currentDate()); },
             Qt::QueuedConnection);
-    }
 
     mainWindow->show();
     const int code = app.exec();
