@@ -349,6 +349,15 @@ TEST(BackupCli, RestoreIntoAFreshHomeRefusedWhileTheProgramRuns) {
     ASSERT_TRUE(db) << db.error().toStdString();
     EXPECT_EQ((*db)->count(u"VizsOrv"), 1);
 
+    EXPECT_EQ(modeOf(fresh.home().dataDir() + QStringLiteral("/abpm.sqlite")), 0600u);
+
+    const CliRun nowhere =
+        runCli({QStringLiteral("--home"), source.path(), QStringLiteral("backup"),
+                QStringLiteral("--out"), fresh.path() + QStringLiteral("/no/such/x.dbk")});
+    EXPECT_EQ(nowhere.exitCode, 1);
+    EXPECT_EQ(nowhere.err.count(QLatin1Char('\n')), 1) << nowhere.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(fresh.path() + QStringLiteral("/no")));
+
     EXPECT_EQ(runCli({QStringLiteral("restore")}).exitCode, 2);
     EXPECT_EQ(runCli({QStringLiteral("backup"), QStringLiteral("--out")}).exitCode, 2);
 }

@@ -165,8 +165,12 @@ Expected<RestoreDone> restoreSqlite(const HomeFolder& home, const DatabaseLocati
                                     CheckedArchive& checked, const QString& archivePath,
                                     const OpenOptions& options) {
     const QString dataDir = QFileInfo(location.sqliteFile).absolutePath();
-    if (!QDir().mkpath(dataDir))
-        return Failure{QStringLiteral("cannot create %1").arg(dataDir)};
+    if (!QFileInfo::exists(dataDir)) {
+        if (!QDir().mkpath(dataDir))
+            return Failure{QStringLiteral("cannot create %1").arg(dataDir)};
+        QFile::setPermissions(dataDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner);
+    }
     QTemporaryDir scratch(QDir(dataDir).filePath(QStringLiteral(".diurna-restore-XXXXXX")));
     if (!scratch.isValid())
         return Failure{
