@@ -3,6 +3,7 @@
 #include "database/DataModule.h"
 #include "database/DatabaseError.h"
 #include "examinations/ReservationLocks.h"
+#include "examinations/RowLocks.h"
 
 namespace diurna {
 namespace {
@@ -24,17 +25,12 @@ std::vector<int> reservedKeys(const TDMVesp& db, std::optional<int> betegAz) {
     return keys;
 }
 
-// Two workstations that send for one patient queue here: PostgreSQL locks the patient's row,
-// SQLite's writing transaction holds the whole file already.
-bool lockPatient(TDMVesp& db, int betegAz) {
-    const QString sql =
-        db.dialect() == SqlDialect::Postgres
-            ? QStringLiteral("SELECT BetegAz FROM Beteg WHERE BetegAz = :b FOR UPDATE")
-            : QStringLiteral("SELECT BetegAz FROM Beteg WHERE BetegAz = :b");
-    return !db.query(sql, {{QStringLiteral("b"), betegAz}}).isEmpty();
-}
-
 } // namespace
+
+bool isReservation(const Row& vizsgalat) {
+    return vizsgalat.isNull(u"MuszTipus") && vizsgalat.isNull(u"StartIdo") &&
+           vizsgalat.isNull(u"FelProgIdo");
+}
 
 QString describeRefusal(SendRefusal refusal) {
     switch (refusal) {
@@ -62,7 +58,8 @@ int removeLeftoverReservations(TDMVesp& db, ReservationLocks& locks, std::option
 std::variant<Reservation, SendRefusal> reserveExamination(TDMVesp& db, ReservationLocks& locks,
                                                           int vizsOrvAz, int betegAz) {
     TransactionScope scope(db);
-    if (!lockPatient(db, betegAz))
+    // Two workstations that send for one patient queue here.
+    if (!lockPatientRow(db, betegAz))
         return SendRefusal::UnknownPatient;
     if (!db.locateKey(u"VizsOrv", vizsOrvAz))
         return SendRefusal::UnknownPhysician;

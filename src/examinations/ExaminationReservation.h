@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/Row.h"
 #include "examinations/ExaminationNumbering.h"
 #include "examinations/PeriodTimes.h"
 
@@ -21,6 +22,10 @@ struct Reservation {
     int betegAz = -1;
     ExaminationNumbering numbering;
 };
+
+// Whether the examination row is a reservation still (or left behind by a Send that never ended):
+// no device letter, start or time of programming yet.
+bool isReservation(const Row& vizsgalat);
 
 // Why a Send did not start.
 enum class SendRefusal {

@@ -6,6 +6,7 @@
 #include "examinations/ExaminationReservation.h"
 #include "examinations/MeasurementPlan.h"
 #include "examinations/Preset.h"
+#include "examinations/TransferRunner.h"
 
 #include <QDateTime>
 #include <functional>
@@ -33,9 +34,6 @@ struct SentProtocol {
 
     bool succeeded() const { return transfer.succeeded(); }
 };
-
-// Runs one transfer: the transfer window, or the transfer runner on the command line.
-using TransferRunner = std::function<TransferResult(const TransferRequest&)>;
 
 // The Send: reserves the examination row, programs the monitor through `transfer` with the
 // plan, the new key and the patient's monitor settings, then stores the examination or cleans

@@ -1,7 +1,7 @@
 #include "reports/ReportPageFrame.h"
 
 #include "frame/BrandPictures.h"
-#include "frame/LanguageTexts.h"
+#include "frame/DesignText.h"
 #include "frame/Session.h"
 
 #include <algorithm>
@@ -18,15 +18,6 @@ constexpr double kTextGap = 5;
 constexpr double kDateGap = 2;
 constexpr double kPairGap = 12;
 
-// Message `number` fitted into the room its English design caption reserves (the underscores).
-QString fittedCaption(const Session& session, int number, const char* designCaption) {
-    const QString design = QString::fromUtf8(designCaption);
-    QString english = design;
-    while (english.endsWith(QLatin1Char('_')))
-        english.chop(1);
-    return fitToCaption(design, session.text(number, english));
-}
-
 } // namespace
 
 PageFrameTexts PageFrameTexts::of(const Session& session, const QString& title,
@@ -35,11 +26,11 @@ PageFrameTexts PageFrameTexts::of(const Session& session, const QString& title,
     const ProgramSettings& values = session.settings.values();
     PageFrameTexts texts;
     texts.title = title;
-    texts.patientCaption = fittedCaption(session, 76, "Name__________") + QLatin1Char(':');
+    texts.patientCaption = designText(session, 76, "Name__________") + QLatin1Char(':');
     texts.patientText = patientText;
-    texts.birthDateCaption = fittedCaption(session, 30, "Date of birth_______") + QLatin1Char(':');
+    texts.birthDateCaption = designText(session, 30, "Date of birth_______") + QLatin1Char(':');
     texts.birthDateText = birthDateText;
-    texts.physicianCaption = fittedCaption(session, 11, "Physician_______") + QLatin1Char(':');
+    texts.physicianCaption = designText(session, 11, "Physician_______") + QLatin1Char(':');
     texts.physicianText = physicianText;
     texts.printedCaption = session.text(6, "Printed") + QStringLiteral(": ");
     texts.dateFormat =

@@ -132,7 +132,9 @@ class StartupTest : public QObject {
                  QStringLiteral("/tmp/early.vsc"));
         run.mainWindow()->show();
         QTRY_COMPARE(imported, QStringList{QStringLiteral("/tmp/early.vsc")});
+        // A later hand-off is answered first and imported right after.
         run.handOff(QStringLiteral("/tmp/later.VSF "));
+        QCOMPARE(imported, QStringList{QStringLiteral("/tmp/early.vsc")});
         QTRY_COMPARE(imported, (QStringList{QStringLiteral("/tmp/early.vsc"),
                                             QStringLiteral("/tmp/later.VSF")}));
     }

@@ -1,20 +1,36 @@
 // The windows behind the main window's commands, as the program wires them at its start.
 
+#include "ExaminationBuilder.h"
 #include "ExaminationFixture.h"
 #include "ScriptedDialogs.h"
+#include "SimulatorProcess.h"
+#include "SkippingClock.h"
 #include "TestHome.h"
 #include "WindowTestMain.h"
+#include "analysis/PrintQueueStore.h"
+#include "analysis/ViewedExamination.h"
 #include "app/gui/CommandHooksFactory.h"
 #include "app/gui/ProgramRun.h"
 #include "app/gui/TVezpult.h"
+#include "app/gui/ViewerWiring.h"
 #include "database/DataModule.h"
+#include "database/ui/DatabaseWindows.h"
+#include "device/CancelFlag.h"
+#include "device/DeviceTransfer.h"
+#include "device/SerialLinkOpener.h"
+#include "examinations/PresetStore.h"
+#include "examinations/ProtocolSend.h"
+#include "examinations/ReservationLocks.h"
 #include "exchange/ExchangeExport.h"
 #include "frame/Configuration.h"
 #include "frame/Session.h"
+#include "frame/WallClock.h"
 #include "frame/ui/PictureButton.h"
+#include "reports/ui/ReportPreviewWindow.h"
 
 #include <QAction>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -45,12 +61,17 @@ int post(TDMVesp& data, const char* table, const ColumnValues& values) {
 // Closes the window named `name` as soon as it is the active modal window; counts how often.
 class ModalWatch : public QObject {
   public:
-    explicit ModalWatch(const char* name) : name_(QLatin1String(name)) {
+    // `act` instead of closing: what the user does in the window (it must close it).
+    explicit ModalWatch(const char* name, std::function<void(QWidget*)> act = {})
+        : name_(QLatin1String(name)), act_(std::move(act)) {
         connect(&timer_, &QTimer::timeout, this, [this] {
             QWidget* modal = QApplication::activeModalWidget();
             if (modal && modal->objectName() == name_) {
                 ++shown;
-                modal->close();
+                if (act_)
+                    act_(modal);
+                else
+                    modal->close();
             }
         });
         timer_.start(10);
@@ -59,6 +80,7 @@ class ModalWatch : public QObject {
 
   private:
     QString name_;
+    std::function<void(QWidget*)> act_;
     QTimer timer_;
 };
 
@@ -68,6 +90,47 @@ class WiringTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // The viewer's print buttons preview this workstation's queued pages and its list; its "-"
+    // buttons open the removal dialogs.
+    void theViewerPreviewsItsQueuesAndOpensTheRemovalDialogs() {
+        test::TestHome home;
+        completeIdentity(home.home());
+        test::ScriptedDialogs dialogs;
+        ProgramRun run(home.home(), {}, makeCommandHooks);
+        QVERIFY(run.start());
+        TDMVesp& data = *run.data();
+        test::ExaminationBuilder build(data);
+        const int doctor = build.physician();
+        const int exam = build.examination(doctor, build.patient(doctor), test::august(20, 9));
+        for (int half = 0; half < 8; ++half)
+            build.measurement(test::august(20, 9).addSecs(half * 1800), 130, 80, 70);
+        auto viewed = ViewedExamination::open(data, exam, measurementListTexts(*run.session()));
+        QVERIFY(viewed);
+        appendQueuedPage(data, viewed->curvePage());
+        appendQueuedPage(data, viewed->curvePage());
+        // A page another workstation of the same database queued is not this one's to print.
+        Row foreign = data.append(u"VSVGprntemp");
+        foreign.setText(u"Munkahely", QStringLiteral("reception:/home/anna/.local/share/diurna"));
+        foreign.setInteger(u"Vizsaz", exam);
+        data.post(foreign);
+
+        auto database = std::make_shared<DatabaseWindows>(*run.session(), data);
+        const ViewerHooks hooks = makeViewerHooks(*run.session(), data, database);
+        QVERIFY(hooks.previewQueue && hooks.removeQueuedPage && hooks.printMeasurementList);
+        hooks.previewQueue(*viewed, PrintQueueKind::Curve, false);
+        QCOMPARE(ReportPreviewWindow::openWindows().size(), 1);
+        QCOMPARE(ReportPreviewWindow::openWindows().at(0)->pageCount(), 2);
+        hooks.printMeasurementList(*viewed);
+        QCOMPARE(ReportPreviewWindow::openWindows().size(), 2);
+        QCOMPARE(ReportPreviewWindow::openWindows().at(1)->pageCount(), 1);
+        ReportPreviewWindow::closeAll();
+        QTRY_VERIFY(ReportPreviewWindow::openWindows().isEmpty());
+
+        ModalWatch watch("TprintdelKG");
+        hooks.removeQueuedPage(*viewed, PrintQueueKind::Correlation);
+        QCOMPARE(watch.shown, 1);
+    }
+
     void sendAndTheProtocolMenuOpenTheProtocolSetUp() {
         test::TestHome home;
         completeIdentity(home.home());
@@ -98,6 +161,79 @@ class WiringTest : public QObject {
         // The set-up made the physician's presets and the patient's period times.
         QCOMPARE(data.count(u"Period"), 4);
         QCOMPARE(data.count(u"MerTerv"), 1);
+    }
+
+    void receiveOpensTheViewerAndExaminationsTheList() {
+        QTemporaryDir dir;
+        const QString line = dir.filePath(QStringLiteral("monitor"));
+        const QString memory = dir.filePath(QStringLiteral("monitor.state"));
+        test::TestHome home;
+        completeIdentity(home.home());
+        test::ScriptedDialogs dialogs;
+        ProgramRun run(home.home(), {}, makeCommandHooks);
+        QVERIFY(run.start());
+        TDMVesp& data = *run.data();
+        const int physician = post(data, "VizsOrv", {{"VezetekNev", QStringLiteral("Szabó")}});
+        CurrentSelection selection = data.selection();
+        selection.vizsOrvAz = physician;
+        data.postSelection(selection);
+        selection = data.selection();
+        selection.betegAz =
+            post(data, "Beteg", {{"VizsOrvAz", physician}, {"VezetekNev", QStringLiteral("Kiss")}});
+        data.postSelection(selection);
+        TVezpult& window = *run.mainWindow();
+        window.show();
+
+        {
+            ModalWatch emptyList("VizsDay");
+            window.commandButton(MainCommand::Examinations)->click();
+            QCOMPARE(emptyList.shown, 1);
+        }
+
+        // A monitor programmed for the patient and worn through the examination is on the
+        // configured port.
+        {
+            test::SimulatorProcess monitor(line, {"--state", memory, "--family", "hex"});
+            QVERIFY(monitor.ready());
+            MeasurementPlan plan;
+            plan.start = minuteStamp(2025, 8, 20, 21, 50);
+            auto locks = reservationLocksFor(data);
+            ProtocolSend request{physician, selection.betegAz,
+                                 ensurePresets(data, physician).front(), plan,
+                                 MonitorTarget::devicePath(line)};
+            const auto sent = sendProtocol(
+                data, *locks, request,
+                [](const TransferRequest& r) {
+                    SerialLinkOpener opener;
+                    test::SkippingClock clock;
+                    CancelFlag cancel;
+                    LinkEvents quiet;
+                    return runDeviceTransfer(PortSearch{}, r, opener, clock, cancel, quiet);
+                },
+                [] { return wallClock(QDate(2025, 8, 20), QTime(21, 45)); });
+            QVERIFY(std::get<SentProtocol>(sent).succeeded());
+        }
+        QCOMPARE(test::SimulatorProcess::runOnce({"--state", memory, "--wear"}), 0);
+        test::SimulatorProcess monitor(line, {"--state", memory});
+        QVERIFY(monitor.ready());
+        QVERIFY(run.session()->settings.write(QStringLiteral("DEVICE"),
+                                              QStringLiteral("PortPattern"), line));
+        QVERIFY(run.session()->settings.write(QStringLiteral("DEVICE"), QStringLiteral("COM"), 1));
+
+        // Receive downloads it in the transfer window, stores it and shows it in the viewer.
+        ModalWatch viewer("TVizsDayMegj");
+        window.commandButton(MainCommand::Receive)->click();
+        QCOMPARE(dialogs.messageTexts(), QStringList{});
+        QCOMPARE(viewer.shown, 1);
+        QVERIFY(data.count(u"MerErtek") > 50);
+
+        // The list's Open shows the chosen examination in the viewer as well.
+        ModalWatch list("VizsDay", [](QWidget* modal) {
+            modal->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+        });
+        window.commandButton(MainCommand::Examinations)->click();
+        QCOMPARE(list.shown, 1);
+        QCOMPARE(viewer.shown, 2);
     }
 
     void aSendLeftHalfDoneIsRemovedAtTheStart() {

@@ -265,7 +265,7 @@ TEST(BlockDecoder, FlagsStatusAndValuesOfEachEntry) {
     };
     const Case cases[] = {
         {{82, 49, 71}, 8, 'A'},     {{0, 0, 0}, 1 | 64 | 8, '-'}, {{255, 0, 0}, 4 | 8, 'P'},
-        {{1, 0, 0x23}, 2 | 8, '?'}, {{3, 0, 0}, 64 | 8, 'A'},
+        {{1, 0, 0x23}, 2 | 8, '?'}, {{3, 0, 0}, 64 | 8, '['}, // a failure, not a reading of 3/3
     };
     BlockMemoryImage image;
     image.status[3] = 40;

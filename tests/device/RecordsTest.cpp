@@ -87,14 +87,18 @@ TEST(EventLetter, FirstMatchingRuleWins) {
         {R::kEventMark, 255, 'P'},
         {R::kEventMark | R::kPlanned, 255, 'P'},
         {R::kPlanned, 80, 'A'},
-        {R::kPlanned | R::kMeasurementError, 2, 'A'},
+        // A failure in a planned slot is a failure, never a reading of code/code mmHg.
+        {R::kPlanned | R::kMeasurementError, 2, ']'},
+        {R::kPlanned | R::kMeasurementError, 5, '*'},
+        {R::kPlanned | R::kMeasurementError, 9, kUnknownErrorLetter},
         {R::kMeasurementError, 2, ']'},
         {R::kMeasurementError, 3, '['},
         {R::kMeasurementError, 4, '\''},
         {R::kMeasurementError, 5, '*'},
         {R::kMeasurementError, 6, '"'},
         {R::kMeasurementError, 7, '+'},
-        {R::kMeasurementError, 9, 'M'},
+        {R::kMeasurementError, 9, kUnknownErrorLetter},
+        {R::kMeasurementError, 1, kUnknownErrorLetter},
         {0, 80, 'M'},
     };
     for (const Case& c : cases) {

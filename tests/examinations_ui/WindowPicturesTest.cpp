@@ -1,4 +1,5 @@
-// Pictures of the protocol set-up window and its dialogs, for checking their layout by eye:
+// Pictures of the protocol set-up window and its dialogs and of the examination list, for
+// checking their layout by eye:
 //   DIURNA_SCREENSHOTS=DIR xvfb-run build/tests/examinations_ui_window_pictures_test
 // DIURNA_SCREENSHOT_LANGUAGE=Hun.msg shows them in another language. Without DIURNA_SCREENSHOTS
 // the test has nothing to do.
@@ -12,6 +13,7 @@
 #include "examinations/ui/StartIdoB.h"
 #include "examinations/ui/TervDay.h"
 #include "examinations/ui/TervDayUj.h"
+#include "examinations/ui/VizsDay.h"
 #include "frame/WallClock.h"
 #include "frame/ui/GuardedApplication.h"
 
@@ -102,6 +104,23 @@ class WindowPicturesTest : public QObject {
         pictureWhenModal("InterDay", QStringLiteral("period-boundary"));
         const QDateTime at = wallClock(QDate(2025, 8, 21), QTime(6, 30));
         boundary.choose(at, at.addSecs(-3 * 3600), at.addSecs(3 * 3600), InterDay::Ending::Asleep);
+
+        for (const auto& [number, state] :
+             {std::pair{1, "Z"}, std::pair{2, "F"}, std::pair{3, "L"}}) {
+            Row exam = data->append(u"Vizsgalat");
+            exam.setInteger(u"VizsOrvAz", physician.key());
+            exam.setInteger(u"BetegAz", patient.key());
+            exam.setText(u"MuszTipus", QStringLiteral("D"));
+            exam.setInteger(u"VizsNev", number);
+            exam.setText(u"VizsTipus", QLatin1String(state));
+            exam.setDayCount(u"FelProgIdo", 45889.90625 + 7 * number);
+            if (QLatin1String(state) != QLatin1String("L"))
+                exam.setDayCount(u"LekerdIdo", 45890.375 + 7 * number);
+            data->post(exam);
+        }
+        VizsDay examinations(*session, *data);
+        pictureWhenModal("VizsDay", QStringLiteral("examination-list"));
+        examinations.showModal();
     }
 };
 

@@ -27,13 +27,25 @@ int PdfProbe::pageCount(const QString& path) {
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
-QString PdfProbe::text(const QString& path, int page) {
-    QStringList arguments{QStringLiteral("-enc"), QStringLiteral("UTF-8")};
+namespace {
+
+QString pdfText(const QString& path, int page, QStringList arguments) {
+    arguments << QStringLiteral("-enc") << QStringLiteral("UTF-8");
     if (page > 0)
         arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
                   << QString::number(page);
     arguments << path << QStringLiteral("-");
     return QString::fromUtf8(run(QStringLiteral("pdftotext"), arguments));
+}
+
+} // namespace
+
+QString PdfProbe::text(const QString& path, int page) {
+    return pdfText(path, page, {});
+}
+
+QString PdfProbe::layoutText(const QString& path, int page) {
+    return pdfText(path, page, {QStringLiteral("-layout")});
 }
 
 QStringList PdfProbe::words(const QString& path, int page) {

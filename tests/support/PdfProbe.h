@@ -12,6 +12,9 @@ struct PdfProbe {
     static int pageCount(const QString& path);
     // The text of one page (1-based) or of the whole file (page 0), in reading order.
     static QString text(const QString& path, int page = 0);
+    // The text with its lines laid out as on the page (pdftotext -layout): the cells of a table
+    // row stay on one line, in their order across.
+    static QString layoutText(const QString& path, int page = 0);
     // The words of the text, in order.
     static QStringList words(const QString& path, int page = 0);
     // One page (1-based) rendered at `dpi`; null when it cannot be rendered.

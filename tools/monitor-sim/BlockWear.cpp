@@ -10,6 +10,9 @@ namespace diurna::sim {
 namespace {
 
 constexpr int kFirstPlanBlock = 25;
+// The error codes of failed measurements, worn in turn: the period marks (2 asleep, 3 awake) and
+// the failures 4 to 7.
+constexpr std::array<uint8_t, 6> kErrorCodes{2, 3, 4, 5, 6, 7};
 
 struct Entry {
     int block;
@@ -123,8 +126,8 @@ void writeUnplanned(std::vector<uint8_t>& flash, int end, int blockCount,
 
 } // namespace
 
-Expected<int> wearBlockMemory(MonitorState& state, unsigned seed,
-                              std::optional<MinuteStamp> until) {
+Expected<int> wearBlockMemory(MonitorState& state, unsigned seed, std::optional<MinuteStamp> until,
+                              std::optional<uint8_t> errorCode) {
     std::vector<uint8_t>& flash = state.flash;
     const int blockCount = state.blockCount();
     const int start = be16(flash, 0);
@@ -138,6 +141,7 @@ Expected<int> wearBlockMemory(MonitorState& state, unsigned seed,
     auto worn = [&](MinuteStamp stamp) { return !until || stamp < *until; };
     WearDice dice(seed);
     int filled = 0;
+    size_t failures = 0;
     for (size_t k = 0; k < planned.size(); ++k) {
         const Entry& entry = planned[k];
         uint8_t* e = entryBytes(flash, entry.block, entry.slot);
@@ -145,7 +149,12 @@ Expected<int> wearBlockMemory(MonitorState& state, unsigned seed,
         if (k == 3) {
             values = {0, 0, 0}; // the cuff was off: nothing measured
         } else if (k % 17 == 7) {
-            values = {1, 0, 0x23}; // failed, error code 23
+            values = {1, 0, 0x23}; // failed, event code 23
+        } else if (k % 9 == 6) {
+            // Failed with an error code where the diastolic pressure goes: no pulse pressure, no
+            // pulse.
+            const uint8_t code = errorCode.value_or(kErrorCodes[failures++ % kErrorCodes.size()]);
+            values = {code, 0, 0};
         } else {
             values = measured(dice, awakeAt(flash, entry.stamp));
         }

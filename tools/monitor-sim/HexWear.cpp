@@ -16,11 +16,15 @@ constexpr size_t kForwardStart = 33 * 16;
 constexpr size_t kBackwardEnd = 252 * 16 + 3;
 constexpr size_t kItem = 7;
 constexpr int kMaxPlanItems = 480;
-constexpr int kOwnItems = 3;
+constexpr int kOwnItems = 6;
 constexpr uint8_t kNoiseBit = 0x80;
 
-// Error codes of the diastolic byte with a zero pulse.
+// Error codes of the diastolic byte with a zero pulse: the patient's mark, the monitor's failures
+// and period marks, and a failed measurement with its event code.
 constexpr uint8_t kEventMark = 1;
+constexpr uint8_t kCuffError = 2;
+constexpr uint8_t kAsleepMark = 3;
+constexpr uint8_t kAwakeMark = 4;
 constexpr uint8_t kFailedWithCode = 5;
 
 struct PlannedItem {
@@ -114,7 +118,10 @@ Expected<int> wearHexMemory(MonitorState& state, unsigned seed, std::optional<Mi
     };
     std::vector<Own> own{{near(10, 7), measured(dice, awakeAt(memory, near(10, 7)))},
                          {near(20, 3), {kEventMark, 0, 0}},
-                         {near(30, 5), {kFailedWithCode, 31, 0}}};
+                         {near(30, 5), {kFailedWithCode, 31, 0}},
+                         {near(15, 4), {kCuffError, 0, 0}},
+                         {near(25, 2), {kAsleepMark, 0, 0}},
+                         {near(35, 6), {kAwakeMark, 0, 0}}};
     std::erase_if(own, [&](const Own& o) { return !worn(o.stamp); });
     // The monitor adds its own items downward from the end of the memory.
     std::fill(memory.begin() + static_cast<std::ptrdiff_t>(kBackwardEnd - kItem * kOwnItems),

@@ -8,8 +8,10 @@
 
 namespace diurna::sim {
 
-// Wears the monitor of the state's family (block or hex); see wearBlockMemory and wearHexMemory.
+// Wears the monitor of the state's family (block or hex); see wearBlockMemory and wearHexMemory
+// (`errorCode` is the block family's only).
 Expected<int> wearMemory(MonitorState& state, unsigned seed,
-                         std::optional<MinuteStamp> until = std::nullopt);
+                         std::optional<MinuteStamp> until = std::nullopt,
+                         std::optional<uint8_t> errorCode = std::nullopt);
 
 } // namespace diurna::sim

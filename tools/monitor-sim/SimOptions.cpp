@@ -39,6 +39,8 @@ QString simUsage() {
         "                        \"now\" keeps wearing: each time the computer wakes the monitor\n"
         "                        the times passed on its clock are measured\n"
         "  --seed N              seed of the worn values (default 1)\n"
+        "  --error-code N        block: the worn failures all carry error code N (1..254)\n"
+        "                        instead of the codes 2 to 7 in turn\n"
         "  --bad-checksum K      send the K-th block or page answer with a wrong checksum\n"
         "                        (repeatable)\n"
         "  --drop-byte K         send the K-th block or page answer one byte short (repeatable)\n"
@@ -114,6 +116,12 @@ Expected<SimOptions> parseSimOptions(const QStringList& arguments) {
                 options.family = *text;
             else
                 options.deviceNumber = *text;
+        } else if (name == QLatin1String("--error-code")) {
+            const auto text = value();
+            const auto code = text ? atLeast(*text, 1) : std::nullopt;
+            if (!code || *code > 254)
+                return bad(QStringLiteral("an error code 1..254 is needed"));
+            options.errorCode = static_cast<uint8_t>(*code);
         } else if (name == QLatin1String("--deaf-after")) {
             const auto text = value();
             const auto number = text ? atLeast(*text, 0) : std::nullopt;

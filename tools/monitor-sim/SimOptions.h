@@ -24,6 +24,8 @@ struct SimOptions {
     std::optional<MinuteStamp> wearUntil;
     bool wearLive = false;
     unsigned seed = 1;
+    // Block family: every worn failure with an error code carries this code.
+    std::optional<uint8_t> errorCode;
     std::set<int> badChecksumAnswers; // 1-based numbers of answers sent with a bad sum
     std::set<int> dropByteAnswers;    // ... sent one byte short
     bool noise = false;               // garbage before the handshake answer

@@ -61,6 +61,8 @@ Outcome checkFamilyOptions(const SimOptions& options, const MonitorState& state)
         return Failure{QStringLiteral("--bad-memory: a hex-family monitor has no memory test")};
     if (hex && !options.badEchoAnswers.empty())
         return Failure{QStringLiteral("--bad-echo: a hex-family monitor sends no echo")};
+    if (hex && options.errorCode)
+        return Failure{QStringLiteral("--error-code: a hex-family monitor wears its own codes")};
     if (!hex && (options.refuseCommandMode || options.lowerCase || options.failingPage))
         return Failure{QStringLiteral(
             "--refuse-command-mode, --lower-case and --failing-page are for the hex family")};
@@ -103,8 +105,8 @@ int serve(const SimOptions& options, MonitorState& state) {
     if (options.wearLive) {
         // Worn in the meantime: what has passed on the monitor's clock is measured. A monitor
         // not programmed yet has nothing to measure.
-        monitor->onWakeUp = [&state, seed = options.seed] {
-            (void)wearMemory(state, seed, state.clockStamp());
+        monitor->onWakeUp = [&state, seed = options.seed, code = options.errorCode] {
+            (void)wearMemory(state, seed, state.clockStamp(), code);
         };
     }
     std::printf("ready %s\n", options.link.toLocal8Bit().constData());
@@ -155,7 +157,7 @@ int main(int argc, char** argv) {
         const std::optional<MinuteStamp> until =
             options->wearLive ? std::optional<MinuteStamp>(state->clockStamp())
                               : options->wearUntil;
-        auto worn = wearMemory(*state, options->seed, until);
+        auto worn = wearMemory(*state, options->seed, until, options->errorCode);
         if (!worn) {
             complain(worn.error());
             return 1;

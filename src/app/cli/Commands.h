@@ -12,6 +12,7 @@ int runStamp(CliContext& context);
 int runPlan(CliContext& context);
 int runDevice(CliContext& context);
 int runProgram(CliContext& context);
+int runDownload(CliContext& context);
 int runDemo(CliContext& context);
 int runStats(CliContext& context);
 int runEncrypt(CliContext& context);

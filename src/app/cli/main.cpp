@@ -21,15 +21,25 @@ const char* kUsage =
 
 const std::map<QString, std::function<int(CliContext&)>>& commands() {
     static const std::map<QString, std::function<int(CliContext&)>> table{
-        {QStringLiteral("version"), runVersion}, {QStringLiteral("config"), runConfig},
-        {QStringLiteral("db"), runDb},           {QStringLiteral("stamp"), runStamp},
-        {QStringLiteral("plan"), runPlan},       {QStringLiteral("device"), runDevice},
-        {QStringLiteral("program"), runProgram}, {QStringLiteral("demo"), runDemo},
-        {QStringLiteral("stats"), runStats},     {QStringLiteral("encrypt"), runEncrypt},
-        {QStringLiteral("decrypt"), runDecrypt}, {QStringLiteral("export"), runExport},
-        {QStringLiteral("import"), runImport},   {QStringLiteral("risk"), runRisk},
-        {QStringLiteral("chart"), runChart},     {QStringLiteral("legacy-import"), runLegacyImport},
-        {QStringLiteral("backup"), runBackup},   {QStringLiteral("restore"), runRestore},
+        {QStringLiteral("version"), runVersion},
+        {QStringLiteral("config"), runConfig},
+        {QStringLiteral("db"), runDb},
+        {QStringLiteral("stamp"), runStamp},
+        {QStringLiteral("plan"), runPlan},
+        {QStringLiteral("device"), runDevice},
+        {QStringLiteral("program"), runProgram},
+        {QStringLiteral("demo"), runDemo},
+        {QStringLiteral("stats"), runStats},
+        {QStringLiteral("encrypt"), runEncrypt},
+        {QStringLiteral("decrypt"), runDecrypt},
+        {QStringLiteral("export"), runExport},
+        {QStringLiteral("import"), runImport},
+        {QStringLiteral("risk"), runRisk},
+        {QStringLiteral("chart"), runChart},
+        {QStringLiteral("legacy-import"), runLegacyImport},
+        {QStringLiteral("download"), runDownload},
+        {QStringLiteral("backup"), runBackup},
+        {QStringLiteral("restore"), runRestore},
     };
     return table;
 }

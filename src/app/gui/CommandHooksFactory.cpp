@@ -5,6 +5,7 @@
 #include "app/gui/TVezpult.h"
 #include "app/gui/ViewerWiring.h"
 #include "database/ui/DatabaseWindows.h"
+#include "examinations/ui/ExaminationWindows.h"
 #include "examinations/ui/ProgrammingWindows.h"
 #include "exchange/ui/ImportAndShowRun.h"
 #include "reports/ui/ReportPreviewWindow.h"
@@ -31,10 +32,16 @@ CommandHooks makeCommandHooks(ProgramRun& run) {
     } catch (const std::exception& error) {
         std::fprintf(stderr, "diurna: %s\n", error.what());
     }
-    const ViewerHooks viewer = makeViewerHooks(*run.session(), database);
+    const ViewerHooks viewer = makeViewerHooks(*run.session(), *run.data(), database);
     // A Send that has programmed an examination shows it in the viewer.
     programming->setProgrammedHook([&run, viewer](const ProgrammedExamination& programmed) {
         openExaminationViewer(*run.session(), *run.data(), programmed.vizsAz, viewer,
+                              QApplication::activeWindow());
+    });
+    // A Receive that stored into an examination, and the examination list's Open, show it there.
+    auto examinations = std::make_shared<ExaminationWindows>(*run.session(), *run.data());
+    examinations->setViewerHook([&run, viewer](const ExaminationToOpen& examination) {
+        openExaminationViewer(*run.session(), *run.data(), examination.vizsAz, viewer,
                               QApplication::activeWindow());
     });
     CommandHooks hooks;
@@ -45,7 +52,8 @@ CommandHooks makeCommandHooks(ProgramRun& run) {
     hooks.newPatient = [database] { database->newPatient(); };
     hooks.editPatient = [database] { database->editPatient(); };
     hooks.protocolSetup = [programming] { programming->protocolSetup(); };
-    hooks.examinationList = [&run, viewer] { openNewestExamination(run, viewer); };
+    hooks.receive = [examinations] { examinations->receive(); };
+    hooks.examinationList = [examinations] { examinations->examinationList(); };
     hooks.closeExaminationViewer = closeExaminationViewer;
     // An exchange file handed over on the command line or by a second copy is imported, and the
     // run ends so that the next start opens with the imported examination current.

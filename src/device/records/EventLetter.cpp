@@ -1,6 +1,29 @@
 #include "device/records/EventLetter.h"
 
 namespace diurna {
+namespace {
+
+// The letter of a measurement that failed with an error code (flag 64), by its code.
+char errorLetter(uint8_t code) {
+    switch (code) {
+    case 2:
+        return ']';
+    case 3:
+        return '[';
+    case 4:
+        return '\'';
+    case 5:
+        return '*';
+    case 6:
+        return '"';
+    case 7:
+        return '+';
+    default:
+        return kUnknownErrorLetter;
+    }
+}
+
+} // namespace
 
 char eventLetter(const MeasurementRecord& r) {
     using F = MeasurementRecord;
@@ -10,26 +33,12 @@ char eventLetter(const MeasurementRecord& r) {
         return r.has(F::kPlanned) ? '?' : '!';
     if (r.has(F::kEventMark))
         return 'P';
+    // A failed measurement carries its error code where a reading keeps its pressures: taken
+    // for a planned or a manual reading it would read as code/code mmHg.
+    if (r.has(F::kMeasurementError))
+        return errorLetter(r.diastolic);
     if (r.has(F::kPlanned))
         return 'A';
-    if (r.has(F::kMeasurementError)) {
-        switch (r.diastolic) {
-        case 2:
-            return ']';
-        case 3:
-            return '[';
-        case 4:
-            return '\'';
-        case 5:
-            return '*';
-        case 6:
-            return '"';
-        case 7:
-            return '+';
-        default:
-            break;
-        }
-    }
     return 'M';
 }
 

@@ -1,4 +1,4 @@
-#include "database/ui/DesignText.h"
+#include "frame/DesignText.h"
 
 #include "frame/LanguageTexts.h"
 #include "frame/Session.h"

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "analysis/ChartTexts.h"
+#include "reports/ReportPageFrame.h"
+
+#include <QString>
+
+namespace diurna {
+
+class ViewedExamination;
+struct Session;
+
+// The names the viewer hands every report of the examination it opens: the examination
+// physician's and the patient's names, the patient's birth date in the date format (a single
+// blank when none is known).
+struct ReportNames {
+    QString physician;
+    QString patient;
+    QString birthDate;
+};
+
+ReportNames reportNames(const ViewedExamination& viewed, const QString& dateFormat);
+
+// What a report of the examination needs besides its rows: the page frame (its title set by
+// each report), the names of the periods and quantities and the charts' texts, and the captions
+// of the statistics blocks, in the session's language.
+struct ExaminationReportTexts {
+    PageFrameTexts frame;
+    ChartTexts charts;
+    QString statistics; // "Statistics" (message 199), the heading of a curve page's block
+    // Block captions: Mean (224), Max, Min, SD (370), night dip (368), PTE (369), Load (371),
+    // the quantities Sys (362), Dia (363), MAP (366), PP (365), HR (367).
+    QString mean, max, min, sd, dip, pte, load;
+    QString sys, dia, map, pp, hr;
+
+    static ExaminationReportTexts of(const Session& session, const ViewedExamination& viewed);
+};
+
+} // namespace diurna
