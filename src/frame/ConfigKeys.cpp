@@ -75,6 +75,12 @@ constexpr std::array kKeys{
     ConfigKey{"PROGRAM", "DateTimeCommand", T, ""},
     // The guideline the interpretation of an examination follows: ESH2023 or ACCAHA2017.
     ConfigKey{"ANALYSIS", "Guideline", T, "ESH2023"},
+    // Backups: the folder (empty: Backups/ in the home folder; relative names are taken from
+    // the home folder), the daily backup at the first start of a day (missing: on for the
+    // embedded database only) and how many archives are kept.
+    ConfigKey{"BACKUP", "Folder", T, ""},
+    ConfigKey{"BACKUP", "Daily", I, ""},
+    ConfigKey{"BACKUP", "Keep", I, "14"},
 };
 
 } // namespace

@@ -11,11 +11,13 @@
 #include "frame/RuntimeSockets.h"
 #include "frame/ui/PictureButton.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSignalSpy>
+#include <QStatusBar>
 
 using namespace diurna;
 
@@ -298,6 +300,37 @@ class MainWindowTest : public QObject {
         qputenv("PATH", path);
         QCOMPARE(f.dialogs.messageTexts(), QStringList{QStringLiteral("Hiba")});
         QCOMPARE(f.dialogs.messages.front().kind, MessageKind::Error);
+    }
+
+    // Program > Backup now makes the archive in the background and names it at the end; the
+    // day's backup runs only when none was taken that day, and says so only in the status area.
+    void backupNowAndTheDailyBackup() {
+        Fixture f;
+        TVezpult window(*f.session, *f.data, f.hooks(), {});
+        window.show();
+        const QString folder = f.home.path() + QStringLiteral("/Backups");
+        const auto archives = [&] {
+            return QDir(folder).entryList({QStringLiteral("diurna-*.dbk")}, QDir::Files,
+                                          QDir::Name);
+        };
+        window.findChild<QAction*>(QStringLiteral("mnuBackup"))->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.messages.size(), qsizetype(1), 30000);
+        QCOMPARE(f.dialogs.messages.front().kind, MessageKind::Information);
+        QCOMPARE(archives().size(), 1);
+        QVERIFY(f.dialogs.messageTexts().join(QLatin1Char(' ')).contains(archives().front()));
+        QVERIFY(window.statusBar()->currentMessage().contains(archives().front()));
+
+        const QString first = archives().front();
+        window.startDailyBackup(QDate::currentDate());
+        QCOMPARE(archives().size(), 1);
+        window.startDailyBackup(QDate::currentDate().addDays(1));
+        const auto second = [&] {
+            QStringList names = archives();
+            names.removeAll(first);
+            return names.value(0, QStringLiteral("none"));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(window.statusBar()->currentMessage().contains(second()), 30000);
+        QCOMPARE(f.dialogs.messages.size(), qsizetype(1));
     }
 
     void compactButtonSetWithToolTipsFromTheLanguage() {

@@ -131,7 +131,7 @@ class WiringTest : public QObject {
         data.post(foreign);
 
         auto database = std::make_shared<DatabaseWindows>(*run.session(), data);
-        const ViewerHooks hooks = makeViewerHooks(*run.session(), data, database);
+        const ViewerHooks hooks = makeViewerHooks(run, database);
         QVERIFY(hooks.previewQueue && hooks.removeQueuedPage && hooks.printMeasurementList);
         hooks.previewQueue(*viewed, PrintQueueKind::Curve, false);
         QCOMPARE(ReportPreviewWindow::openWindows().size(), 1);

@@ -28,6 +28,8 @@ class DatabaseTest : public testing::TestWithParam<Backend> {
     // Closes and opens again, as the next program start would (on a server after the
     // administrator's db init, which brings an older layout up to date).
     void reopen();
+    // Closes the module, as a program that ends does.
+    void closeModule() { db_.reset(); }
 
     TDMVesp& db() { return *db_; }
     // Appends and posts one row with these column values; the row comes back with its key.

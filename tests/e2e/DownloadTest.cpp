@@ -25,6 +25,7 @@
 #include "examinations/WallClockStamp.h"
 #include "frame/WallClock.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
 #include <map>
@@ -518,6 +519,59 @@ TEST(DownloadCommand, ReceivesWhatTheSendProgrammed) {
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_EQ(second.out, QStringLiteral("%1 0\n").arg(vizsAz));
     EXPECT_TRUE(second.err.contains(QStringLiteral("closed"))) << second.err.toStdString();
+}
+
+// Backups taken by another process while the download runs hold the examination as it was
+// before the download or as it is after it, never half of its readings.
+TEST(DownloadCommand, BackupsDuringADownloadHoldTheExaminationWholeOrNotAtAll) {
+    CliBench bench;
+    ASSERT_EQ(cli(bench.home, {"demo"}).exitCode, 0);
+    int vizsAz = -1;
+    {
+        SimulatorProcess monitor(bench.line, bench.state() + QStringList{"--family", "block"});
+        ASSERT_TRUE(monitor.ready());
+        const CliRun sent =
+            cli(bench.home, QStringList{"program"} + bench.port() +
+                                QStringList{"--patient", "1", "--physician", "1", "--preset", "1",
+                                            "--start", "2025-08-20 21:50"});
+        ASSERT_EQ(sent.exitCode, 0) << sent.err.toStdString();
+        vizsAz = sent.out.trimmed().toInt();
+    }
+    ASSERT_EQ(SimulatorProcess::runOnce(bench.state() + QStringList{"--wear"}), 0);
+    SimulatorProcess monitor(bench.line, bench.state());
+    ASSERT_TRUE(monitor.ready());
+    QProcess download;
+    download.start(buildBinDir() + QStringLiteral("/diurna-cli"),
+                   QStringList{"--home", bench.home, "download"} + bench.port());
+    ASSERT_TRUE(download.waitForStarted());
+    QStringList archives;
+    while (download.state() != QProcess::NotRunning) {
+        const CliRun backup =
+            cli(bench.home, {"backup", "--out",
+                             bench.dir.filePath(QStringLiteral("b%1.dbk").arg(archives.size()))});
+        ASSERT_EQ(backup.exitCode, 0) << backup.err.toStdString();
+        archives << backup.out.trimmed();
+        download.waitForFinished(20);
+    }
+    ASSERT_EQ(download.exitCode(), 0) << download.readAllStandardError().toStdString();
+    const CliRun last = cli(bench.home, {"backup", "--out", bench.dir.filePath("after.dbk")});
+    ASSERT_EQ(last.exitCode, 0) << last.err.toStdString();
+    archives << last.out.trimmed();
+
+    std::vector<int> readings;
+    for (const QString& archive : archives) {
+        QTemporaryDir fresh;
+        const CliRun restored = cli(fresh.path(), {"restore", archive});
+        ASSERT_EQ(restored.exitCode, 0) << restored.err.toStdString();
+        auto db = TDMVesp::open(HomeFolder::resolve(fresh.path()), ProgramSettings{});
+        ASSERT_TRUE(db) << db.error().toStdString();
+        ASSERT_EQ((*db)->count(u"Vizsgalat", {{QStringLiteral("VizsAz"), vizsAz}}), 1);
+        readings.push_back((*db)->count(u"MerErtek", {{QStringLiteral("VizsAz"), vizsAz}}));
+    }
+    const int whole = readings.back();
+    EXPECT_GT(whole, 50);
+    for (const int count : readings)
+        EXPECT_TRUE(count == 0 || count == whole) << count << " of " << whole;
 }
 
 TEST(DownloadCommand, AMonitorWithoutAKeyGoesToThePatientGivenOrSelected) {

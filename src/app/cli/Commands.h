@@ -24,5 +24,7 @@ int runSend(CliContext& context);
 int runRisk(CliContext& context);
 int runChart(CliContext& context); // paints: runs under a QGuiApplication
 int runLegacyImport(CliContext& context);
+int runBackup(CliContext& context);
+int runRestore(CliContext& context);
 
 } // namespace diurna::cli

@@ -19,7 +19,7 @@ const char* kUsage =
     "diurna-cli [--home DIR] COMMAND [ARGS...]\n"
     "commands: version, db init, config get|set, stamp, plan, device identify|program|download,\n"
     "          program, download, stats, chart, interpret, risk, encrypt, decrypt, export,\n"
-    "          import, send, report, legacy-import, demo";
+    "          import, send, report, legacy-import, backup, restore, demo";
 
 const std::map<QString, std::function<int(CliContext&)>>& commands() {
     static const std::map<QString, std::function<int(CliContext&)>> table{
@@ -42,6 +42,8 @@ const std::map<QString, std::function<int(CliContext&)>>& commands() {
         {QStringLiteral("interpret"), runInterpret},
         {QStringLiteral("legacy-import"), runLegacyImport},
         {QStringLiteral("download"), runDownload},
+        {QStringLiteral("backup"), runBackup},
+        {QStringLiteral("restore"), runRestore},
     };
     return table;
 }

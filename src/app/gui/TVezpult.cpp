@@ -1,5 +1,6 @@
 #include "app/gui/TVezpult.h"
 
+#include "app/gui/BackgroundBackup.h"
 #include "database/DataModule.h"
 #include "database/SelectionEvents.h"
 #include "frame/BrandPictures.h"
@@ -156,6 +157,7 @@ void TVezpult::buildMenu() {
         if (hooks_.settings)
             hooks_.settings(1);
     });
+    action(program, "mnuBackup", 1134, "Backup now...", [this] { backupNow(); });
     program->addSeparator();
     action(program, "mnuExit", 25, "Exit", [this] {
         closing_ = Closing::AtOnce;
@@ -254,6 +256,18 @@ void TVezpult::physicianChanged() {
 void TVezpult::patientChanged() {
     refreshDeviceAndBackground();
     refreshCaption();
+}
+
+void TVezpult::startDailyBackup(const QDate& today) {
+    if (!backup_)
+        backup_ = new BackgroundBackup(session_, this);
+    backup_->startIfDue(today);
+}
+
+void TVezpult::backupNow() {
+    if (!backup_)
+        backup_ = new BackgroundBackup(session_, this);
+    backup_->startNow();
 }
 
 void TVezpult::showEvent(QShowEvent* event) {

@@ -5,11 +5,13 @@
 #include "frame/CommandLine.h"
 #include "frame/HiddenCommandBuffer.h"
 
+#include <QDate>
 #include <QMainWindow>
 #include <QVector>
 
 namespace diurna {
 
+class BackgroundBackup;
 class HostLink;
 class PictureButton;
 class TDMVesp;
@@ -37,6 +39,11 @@ class TVezpult : public QMainWindow {
     void endAfterImport();
     // A hand-off arrived before the window existed: import once it is shown.
     void importWhenShown() { importAtFirstShow_ = true; }
+
+    // The automatic backup at the first start of a day, when [BACKUP] Daily asks for it.
+    void startDailyBackup(const QDate& today);
+    // Program > Backup now: a backup in the background, its file named at the end.
+    void backupNow();
 
     // Whether the host is told when the program ends.
     bool notifiesHost() const { return notifyHost_; }
@@ -77,6 +84,7 @@ class TVezpult : public QMainWindow {
     QWidget* background_;
     QVector<PictureButton*> buttons_;
     HostLink* host_ = nullptr;
+    BackgroundBackup* backup_ = nullptr; // made at the first backup
     HiddenCommandBuffer hidden_;
     bool firstShowDone_ = false;
     bool refreshAtFirstShow_ = false;

@@ -123,6 +123,14 @@ int main(int argc, char** argv) {
             },
             Qt::QueuedConnection);
 
+    // The day's backup starts with the window (never during a screenshot tour): a quiet line in
+    // its status area says how it went.
+    if (!tour)
+        QObject::connect(
+            mainWindow, &TVezpult::firstShown, mainWindow,
+            [mainWindow] { mainWindow->startDailyBackup(QDate::currentDate()); },
+            Qt::QueuedConnection);
+
     mainWindow->show();
     const int code = app.exec();
     server.stop();
