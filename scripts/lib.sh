@@ -34,3 +34,16 @@ diurna_build() {
     local log="$DIURNA_BUILD/build.log"
     cmake --build "$DIURNA_BUILD" >"$log" 2>&1 || { tail -n 200 "$log" >&2; return 1; }
 }
+
+# The sanitizer build of the logic libraries, the command line, the tools and their tests.
+diurna_sanitizer_build() {
+    local dir="$1"
+    mkdir -p "$dir"
+    if [ ! -f "$dir/build.ninja" ]; then
+        cmake -S "$DIURNA_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+            -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DDIURNA_WERROR=ON -DDIURNA_SANITIZE=ON \
+            -DDIURNA_LOGIC_ONLY=ON -DDIURNA_BUILD_BENCH=OFF >"$dir/configure.log" 2>&1 ||
+            { cat "$dir/configure.log" >&2; return 1; }
+    fi
+    cmake --build "$dir" >"$dir/build.log" 2>&1 || { tail -n 200 "$dir/build.log" >&2; return 1; }
+}
