@@ -96,6 +96,11 @@ TEST(FhirExportCommand, ADownloadedExaminationIsASoundR4Bundle) {
     EXPECT_EQ(componentValue(*twentyFourHours, QStringLiteral("8472-3")),
               mean[QStringLiteral("dia")].toDouble());
 
+    // A whole day of readings has both periods' means and the interpretation's findings.
+    for (const char* code :
+         {"awake-mean", "asleep-mean", "recording-quality", "dipping-class", "ambulatory-class"})
+        EXPECT_TRUE(observationCoded(bundle, QString::fromLatin1(code))) << code;
+
     const auto verdict = validateAgainstSchema(json);
     if (!verdict)
         GTEST_SKIP() << "the FHIR R4 schema check is not installed (DIURNA_FHIR_VALIDATOR is not "
