@@ -32,6 +32,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -325,6 +327,56 @@ class WiringTest : public QObject {
         QCOMPARE(dialogs.waitTexts, QStringList{QStringLiteral("Please wait...")});
         QCOMPARE(dialogs.messageTexts().size(), 1);
         QVERIFY(dialogs.messageTexts()[0].startsWith(QStringLiteral("Files saved: ")));
+    }
+
+    void theViewersExportWritesAFhirBundleOrACsvTableByTheChosenName() {
+        test::TestHome home;
+        completeIdentity(home.home());
+        QTemporaryDir folder;
+        test::ScriptedDialogs dialogs;
+        // A name without a suffix becomes a bundle; ".csv" picks the table.
+        dialogs.fileAnswers << folder.filePath(QStringLiteral("Szőke"))
+                            << folder.filePath(QStringLiteral("readings.csv"));
+        ProgramRun run(home.home(), {}, makeCommandHooks);
+        QVERIFY(run.start());
+        TDMVesp& data = *run.data();
+        const test::BuiltExamination built = test::buildExamination(data);
+        CurrentSelection selection = data.selection();
+        selection.vizsOrvAz = built.vizsOrvAz;
+        data.postSelection(selection);
+        selection = data.selection();
+        selection.betegAz = built.betegAz;
+        data.postSelection(selection);
+        TVezpult& window = *run.mainWindow();
+        window.show();
+
+        bool exported = false;
+        whenModal("TVizsDayMegj", [&](QWidget* viewer) {
+            auto* button = viewer->findChild<QPushButton*>(QStringLiteral("btnExport"));
+            QVERIFY(button && button->isEnabled());
+            button->click();
+            button->click();
+            exported = true;
+            viewer->close();
+        });
+        ModalWatch list("VizsDay", [](QWidget* modal) {
+            modal->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+        });
+        window.commandButton(MainCommand::Examinations)->click();
+        QVERIFY2(exported, qPrintable(dialogs.messageTexts().join(QLatin1Char('|'))));
+
+        QFile bundle(folder.filePath(QStringLiteral("Szőke.json")));
+        QVERIFY(bundle.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(bundle.readAll()).object()[QStringLiteral("resourceType")],
+                 QStringLiteral("Bundle"));
+        QFile table(folder.filePath(QStringLiteral("readings.csv")));
+        QVERIFY(table.open(QIODevice::ReadOnly));
+        QVERIFY(table.readLine().startsWith("time,systolic,diastolic,map,pulse,valid,awake"));
+        QCOMPARE(dialogs.messageTexts(),
+                 (QStringList{QStringLiteral("The examination was exported to %1.")
+                                  .arg(folder.filePath(QStringLiteral("Szőke.json"))),
+                              QStringLiteral("The examination was exported to %1.")
+                                  .arg(folder.filePath(QStringLiteral("readings.csv")))}));
     }
 
     void anExchangeFileHandedOverIsImportedAndTheRunEnds() {

@@ -103,6 +103,7 @@ TVizsDayMegj::TVizsDayMegj(Session& session, TDMVesp& dataModule, ViewerHooks ho
     auto* btnPrintReport = button(session.text(284, "Print report"), "btnPrintReport", this);
     auto* btnEmSave = button(session.text(448, "Save examination"), "btnEmSave", this);
     auto* btnSend = button(session.text(285, "Save and send"), "btnSend", this);
+    auto* btnExport = button(session.text(1382, "Export..."), "btnExport", this);
     btnOk_ = button(session.text(13, "OK"), "btnOk", this);
     btnOk_->setDefault(true);
     btnSend->setToolTip(session.text(449, "Save and send examination"));
@@ -125,6 +126,10 @@ TVizsDayMegj::TVizsDayMegj(Session& session, TDMVesp& dataModule, ViewerHooks ho
         if (hooks_.saveAndSend && viewed_)
             hooks_.saveAndSend(*viewed_);
     });
+    connect(btnExport, &QPushButton::clicked, this, [this] {
+        if (hooks_.exportExamination && viewed_)
+            hooks_.exportExamination(*viewed_);
+    });
     connect(btnOk_, &QPushButton::clicked, this, &QDialog::accept);
     btnNapsz->setEnabled(static_cast<bool>(hooks_.editTime));
     btnPatient->setEnabled(static_cast<bool>(hooks_.showPatient));
@@ -132,6 +137,7 @@ TVizsDayMegj::TVizsDayMegj(Session& session, TDMVesp& dataModule, ViewerHooks ho
     btnPrintReport->setEnabled(static_cast<bool>(hooks_.printReport));
     btnEmSave->setEnabled(static_cast<bool>(hooks_.save));
     btnSend->setEnabled(static_cast<bool>(hooks_.saveAndSend));
+    btnExport->setEnabled(static_cast<bool>(hooks_.exportExamination));
     // Buttons that need measurements.
     dataButtons_ = {btnNapsz, btnHatErt, btnPrintReport};
 
@@ -139,13 +145,13 @@ TVizsDayMegj::TVizsDayMegj(Session& session, TDMVesp& dataModule, ViewerHooks ho
     for (QPushButton* b : {btnNapsz, btnHatErt, btnPatient, btnOpinion, btnPrintReport})
         buttons->addWidget(b);
     buttons->addStretch(1);
-    for (QPushButton* b : {btnEmSave, btnSend, btnOk_})
+    for (QPushButton* b : {btnEmSave, btnSend, btnExport, btnOk_})
         buttons->addWidget(b);
     QWidget* segmentPanel = buildSegmentPanel();
     // The letters of the controls always on view; each page's controls take others.
     shownMnemonics_ = giveMnemonicsBeside({}, {btnNapsz, btnHatErt, btnPatient, btnOpinion,
-                                               btnPrintReport, btnEmSave, btnSend, btnOk_, rbFull_,
-                                               rbSegment_, btnEttol_, btnEddig_});
+                                               btnPrintReport, btnEmSave, btnSend, btnExport,
+                                               btnOk_, rbFull_, rbSegment_, btnEttol_, btnEddig_});
     const std::pair<int, const char*> captions[] = {
         {194, "Protocol"},       {195, "Measurement list"},
         {331, "Summary"},        {196, "Blood pressure curve"},

@@ -52,6 +52,9 @@ struct ViewerHooks {
     // e-mail ("Save and send").
     std::function<void(const ViewedExamination&)> save;
     std::function<void(const ViewedExamination&)> saveAndSend;
+    // Export for other systems ("Export..."): a file chooser offering an HL7 FHIR bundle and a
+    // CSV table of the readings.
+    std::function<void(const ViewedExamination&)> exportExamination;
 };
 
 } // namespace diurna

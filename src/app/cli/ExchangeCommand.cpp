@@ -1,17 +1,22 @@
 // The exchange-file commands: the cipher in place, export and import of one examination.
 
+#include "analysis/Guideline.h"
 #include "app/cli/Commands.h"
 #include "database/DataModule.h"
 #include "exchange/ExchangeExport.h"
 #include "exchange/ExchangeImport.h"
+#include "exchange/FhirBundle.h"
 #include "exchange/FileEncryption.h"
+#include "exchange/ReadingsCsv.h"
 #include "frame/ProgramSettings.h"
 
 namespace diurna::cli {
 namespace {
 
 const char* kCipherUsage = "diurna-cli [--home DIR] encrypt|decrypt FILE";
-const char* kExportUsage = "diurna-cli [--home DIR] export --exam VIZSAZ --out FILE [--plain]";
+const char* kExportUsage =
+    "diurna-cli [--home DIR] export --exam VIZSAZ --out FILE [--plain]\n"
+    "diurna-cli [--home DIR] export --exam VIZSAZ (--fhir FILE | --csv FILE)";
 const char* kImportUsage = "diurna-cli [--home DIR] import FILE";
 
 // A file argument; an option-looking word is a usage error rather than a file name.
@@ -48,10 +53,16 @@ int runExport(CliContext& context) {
     QStringList args = context.args;
     const auto exam = takeOption(args, QStringLiteral("--exam"));
     const auto out = takeOption(args, QStringLiteral("--out"));
+    const auto fhir = takeOption(args, QStringLiteral("--fhir"));
+    const auto csv = takeOption(args, QStringLiteral("--csv"));
     const bool plain = takeFlag(args, QStringLiteral("--plain"));
     bool numeric = false;
     const int vizsAz = exam ? exam->toInt(&numeric) : 0;
-    if (!args.isEmpty() || !numeric || vizsAz <= 0 || !out || out->isEmpty())
+    // Exactly one output, named; --plain only with the exchange file.
+    const int outputs = int(out.has_value()) + int(fhir.has_value()) + int(csv.has_value());
+    const std::optional<QString> file = out ? out : fhir ? fhir : csv;
+    if (!args.isEmpty() || !numeric || vizsAz <= 0 || outputs != 1 || file->isEmpty() ||
+        (plain && !out))
         return usage(QString::fromLatin1(kExportUsage));
     const auto configuration = context.configuration();
     if (!configuration)
@@ -60,11 +71,14 @@ int runExport(CliContext& context) {
     auto database = TDMVesp::open(configuration->home(), settings);
     if (!database)
         return fail(database.error());
-    const Outcome written = WriteExchangeFile(**database, settings, *out, vizsAz,
-                                              plain ? ExportForm::Plain : ExportForm::Enciphered);
+    const Outcome written =
+        fhir  ? WriteFhirBundle(**database, *file, vizsAz, configuredGuideline(settings))
+        : csv ? WriteReadingsCsv(**database, *file, vizsAz)
+              : WriteExchangeFile(**database, settings, *file, vizsAz,
+                                  plain ? ExportForm::Plain : ExportForm::Enciphered);
     if (!written)
         return fail(written.error());
-    printLine(*out);
+    printLine(*file);
     return kExitDone;
 }
 

@@ -10,9 +10,12 @@
 #include "database/DataModule.h"
 #include "database/input/BirthDateLayout.h"
 #include "database/ui/DatabaseWindows.h"
+#include "exchange/ExaminationFileNames.h"
 #include "exchange/StandardReport.h"
+#include "exchange/ui/ExaminationExportRun.h"
 #include "exchange/ui/ExaminationSaving.h"
 #include "frame/Session.h"
+#include "frame/WallClock.h"
 #include "frame/ui/Dialogs.h"
 #include "reports/InterpretationReport.h"
 #include "reports/MeasurementListReport.h"
@@ -112,6 +115,12 @@ ViewerHooks makeViewerHooks(ProgramRun& run, std::shared_ptr<DatabaseWindows> da
     };
     hooks.saveAndSend = [saving](const ViewedExamination& viewed) {
         saving->saveExamination(shownExamination(viewed), SendMode::SaveAndSend);
+    };
+    hooks.exportExamination = [&session, &data](const ViewedExamination& viewed) {
+        const ExaminationToSave shown = shownExamination(viewed);
+        runExaminationExport(
+            session, data, viewed.vizsAz(),
+            examinationFileStem(shown.physicianText, shown.patientText, wallClockNow()));
     };
     return hooks;
 }
