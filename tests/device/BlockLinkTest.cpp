@@ -107,6 +107,32 @@ TEST(BlockLink, EveryReadGetsBackInStepOnARetry) {
     }
 }
 
+TEST(BlockLink, AStrayByteInsideAnAnswerNeverPassesAsData) {
+    // A byte slipped in before the last data byte pushes the sum out of the frame; the byte
+    // chosen here makes the shifted frame's sum come out right, as one in 256 stray bytes does.
+    // The frame is then longer than a frame, and that alone must fail the try.
+    sim::BlockFaults faults;
+    faults.line.damage = [](int number, std::vector<uint8_t>& answer) {
+        if (number != 1 || answer.size() != 17)
+            return;
+        const uint8_t last = answer[15];
+        const uint8_t sum = answer[16];
+        answer.insert(answer.begin() + 15, static_cast<uint8_t>(2 * last - sum));
+    };
+    MonitorOnFakeLink monitor(300, faults);
+    for (size_t i = 0; i < monitor.state.flash.size(); ++i)
+        monitor.state.flash[i] = static_cast<uint8_t>(i * 7 + 3);
+    Transfer transfer(monitor);
+    for (uint16_t block = 30; block < 33; ++block) {
+        const auto data = transfer.blocks.readBlock(BlockMemory::F, block);
+        ASSERT_TRUE(data) << block;
+        EXPECT_TRUE(
+            std::equal(data->begin(), data->end(), monitor.state.flash.begin() + block * 16))
+            << block;
+    }
+    EXPECT_EQ(commandsSent(monitor.link, 'A', 'F'), 4u);
+}
+
 TEST(BlockLink, AWriteWhoseEchoDiffersIsTriedAgain) {
     ManualClock clock;
     FakeLink link(clock);
