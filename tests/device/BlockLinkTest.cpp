@@ -71,10 +71,12 @@ TEST(BlockLink, FiveFailedTriesStopTheRead) {
 
 TEST(BlockLink, EveryReadGetsBackInStepOnARetry) {
     // A stray byte before the echo, a changed echo, an answer a byte short and an answer that
-    // comes after the try gave up: the read costs one more try, and the reads after it none.
+    // comes after the try gave up: the read costs one more try, and the reads after it none, but
+    // for the read whose answer the late one lands right behind: its frame seems too long.
     struct Case {
         const char* what;
         sim::BlockFaults faults;
+        int retriedReads = 1;
     };
     sim::BlockFaults extraByte;
     extraByte.line.extraByteAnswers = {1};
@@ -85,7 +87,7 @@ TEST(BlockLink, EveryReadGetsBackInStepOnARetry) {
         {"an extra byte", extraByte},
         {"a corrupted echo", {.badEchoAnswers = {1}}},
         {"a dropped byte", {.dropByteAnswers = {1}}},
-        {"a late answer", lateAnswer},
+        {"a late answer", lateAnswer, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,9 +103,9 @@ TEST(BlockLink, EveryReadGetsBackInStepOnARetry) {
                 std::equal(data->begin(), data->end(), monitor.state.flash.begin() + block * 16))
                 << block;
         }
-        // The first read took two tries, each read after it one.
-        EXPECT_EQ(commandsSent(monitor.link, 'A', 'F'), 41u);
-        EXPECT_EQ(transfer.events.beeps, 1);
+        // The first read took two tries, each read after it one (but as said).
+        EXPECT_EQ(commandsSent(monitor.link, 'A', 'F'), size_t(40 + c.retriedReads));
+        EXPECT_EQ(transfer.events.beeps, c.retriedReads);
     }
 }
 
