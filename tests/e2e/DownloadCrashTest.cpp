@@ -94,10 +94,10 @@ TEST_P(DownloadCrash, AKilledDownloadStoresTheExaminationWholeOrNotAtAll) {
         SimulatorProcess monitor(line, {"--state", memory, "--family", "block"});
         ASSERT_TRUE(monitor.ready()) << monitor.firstLine().toStdString();
         const CliRun program = runCli(
-            home + QStringList{"program", "--port-path", line, "--patient",
-                               QString::number(patient), "--physician", QString::number(physician),
-                               "--preset", QString::number(presets.front().perAz), "--start",
-                               "2025-08-20 21:50"});
+            atHome +
+            QStringList{"program", "--port-path", line, "--patient", QString::number(patient),
+                        "--physician", QString::number(physician), "--preset",
+                        QString::number(presets.front().perAz), "--start", "2025-08-20 21:50"});
         ASSERT_EQ(program.exitCode, 0) << program.err.toStdString();
         vizsAz = program.out.trimmed().toInt();
     }

@@ -78,7 +78,7 @@ TEST(CrashSafety, AnImportKilledAtAnyMomentLeavesTheExaminationWholeOrAbsent) {
         auto db = TDMVesp::open(sender.home(), ProgramSettings{});
         ASSERT_TRUE(db) << db.error().toStdString();
         ExaminationShape shape;
-        shape.measurements = 700;
+        shape.measurements = 696;
         shape.dayPeriods = 4;
         const BuiltExamination built = buildExamination(**db, shape);
         const CliRun exported =
