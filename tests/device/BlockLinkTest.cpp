@@ -71,10 +71,12 @@ TEST(BlockLink, FiveFailedTriesStopTheRead) {
 
 TEST(BlockLink, EveryReadGetsBackInStepOnARetry) {
     // A stray byte before the echo, a changed echo, an answer a byte short and an answer that
-    // comes after the try gave up: the read costs one more try, and the reads after it none.
+    // comes after the try gave up: the read costs one more try, and the reads after it none, but
+    // for the read whose answer the late one lands right behind: its frame seems too long.
     struct Case {
         const char* what;
         sim::BlockFaults faults;
+        int retriedReads = 1;
     };
     sim::BlockFaults extraByte;
     extraByte.line.extraByteAnswers = {1};
@@ -85,7 +87,7 @@ TEST(BlockLink, EveryReadGetsBackInStepOnARetry) {
         {"an extra byte", extraByte},
         {"a corrupted echo", {.badEchoAnswers = {1}}},
         {"a dropped byte", {.dropByteAnswers = {1}}},
-        {"a late answer", lateAnswer},
+        {"a late answer", lateAnswer, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,10 +103,36 @@ TEST(BlockLink, EveryReadGetsBackInStepOnARetry) {
                 std::equal(data->begin(), data->end(), monitor.state.flash.begin() + block * 16))
                 << block;
         }
-        // The first read took two tries, each read after it one.
-        EXPECT_EQ(commandsSent(monitor.link, 'A', 'F'), 41u);
-        EXPECT_EQ(transfer.events.beeps, 1);
+        // The first read took two tries, each read after it one (but as said).
+        EXPECT_EQ(commandsSent(monitor.link, 'A', 'F'), size_t(40 + c.retriedReads));
+        EXPECT_EQ(transfer.events.beeps, c.retriedReads);
     }
+}
+
+TEST(BlockLink, AStrayByteInsideAnAnswerNeverPassesAsData) {
+    // A byte slipped in before the last data byte pushes the sum out of the frame; the byte
+    // chosen here makes the shifted frame's sum come out right, as one in 256 stray bytes does.
+    // The frame is then longer than a frame, and that alone must fail the try.
+    sim::BlockFaults faults;
+    faults.line.damage = [](int number, std::vector<uint8_t>& answer) {
+        if (number != 1 || answer.size() != 17)
+            return;
+        const uint8_t last = answer[15];
+        const uint8_t sum = answer[16];
+        answer.insert(answer.begin() + 15, static_cast<uint8_t>(2 * last - sum));
+    };
+    MonitorOnFakeLink monitor(300, faults);
+    for (size_t i = 0; i < monitor.state.flash.size(); ++i)
+        monitor.state.flash[i] = static_cast<uint8_t>(i * 7 + 3);
+    Transfer transfer(monitor);
+    for (uint16_t block = 30; block < 33; ++block) {
+        const auto data = transfer.blocks.readBlock(BlockMemory::F, block);
+        ASSERT_TRUE(data) << block;
+        EXPECT_TRUE(
+            std::equal(data->begin(), data->end(), monitor.state.flash.begin() + block * 16))
+            << block;
+    }
+    EXPECT_EQ(commandsSent(monitor.link, 'A', 'F'), 4u);
 }
 
 TEST(BlockLink, AWriteWhoseEchoDiffersIsTriedAgain) {

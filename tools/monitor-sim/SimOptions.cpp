@@ -1,5 +1,6 @@
 #include "SimOptions.h"
 
+#include "LineDamage.h"
 #include "device/records/StampText.h"
 
 #include <QRegularExpression>
@@ -61,6 +62,9 @@ QString simUsage() {
         "  --hang-up-after K     hang up the line after the K-th answer and end (an adapter\n"
         "                        pulled out)\n"
         "  --baud-throttle BAUD  pace the line at BAUD (10 bits a byte, one direction at a time)\n"
+        "  --fault-percent P     damage P % of the answers: one byte changed, dropped, stray or\n"
+        "                        of noise ahead (at most one fault an answer)\n"
+        "  --fault-seed N        the seed of those faults (default 1)\n"
         "  Answers are the block or page reads, numbered from 1 in the order they go out.");
 }
 
@@ -122,6 +126,12 @@ Expected<SimOptions> parseSimOptions(const QStringList& arguments) {
             if (!code || *code > 254)
                 return bad(QStringLiteral("an error code 1..254 is needed"));
             options.errorCode = static_cast<uint8_t>(*code);
+        } else if (name == QLatin1String("--fault-percent")) {
+            const auto text = value();
+            const auto number = text ? atLeast(*text, 0) : std::nullopt;
+            if (!number || *number > 100)
+                return bad(QStringLiteral("a percentage, 0 to 100, is needed"));
+            options.faultPercent = *number;
         } else if (name == QLatin1String("--deaf-after")) {
             const auto text = value();
             const auto number = text ? atLeast(*text, 0) : std::nullopt;
@@ -134,7 +144,8 @@ Expected<SimOptions> parseSimOptions(const QStringList& arguments) {
                    name == QLatin1String("--extra-byte") ||
                    name == QLatin1String("--late-answer") || name == QLatin1String("--late-ms") ||
                    name == QLatin1String("--hang-up-after") ||
-                   name == QLatin1String("--baud-throttle")) {
+                   name == QLatin1String("--baud-throttle") ||
+                   name == QLatin1String("--fault-seed")) {
             const auto text = value();
             const auto number = text ? positive(*text) : std::nullopt;
             if (!number)
@@ -157,6 +168,8 @@ Expected<SimOptions> parseSimOptions(const QStringList& arguments) {
                 options.lateMs = *number;
             else if (name == QLatin1String("--hang-up-after"))
                 options.hangUpAfterAnswer = *number;
+            else if (name == QLatin1String("--fault-seed"))
+                options.faultSeed = static_cast<unsigned>(*number);
             else
                 options.baudThrottle = *number;
         } else {
@@ -177,8 +190,11 @@ Expected<SimOptions> parseSimOptions(const QStringList& arguments) {
 }
 
 LineFaults lineFaultsOf(const SimOptions& options) {
-    return {options.extraByteAnswers, options.lateAnswers, options.lateMs, options.deafAfterBytes,
-            options.hangUpAfterAnswer};
+    LineFaults faults{options.extraByteAnswers, options.lateAnswers, options.lateMs,
+                      options.deafAfterBytes, options.hangUpAfterAnswer};
+    if (options.faultPercent > 0)
+        faults.damage = randomLineDamage(options.faultSeed, options.faultPercent);
+    return faults;
 }
 
 } // namespace diurna::sim

@@ -40,6 +40,8 @@ struct SimOptions {
     std::optional<int> deafAfterBytes;    // hears nothing after this many bytes
     std::optional<int> hangUpAfterAnswer; // hangs up the line after the K-th answer
     int baudThrottle = 0;                 // 0: as fast as the pseudo-terminal goes
+    int faultPercent = 0;                 // random line faults, at most one to an answer
+    unsigned faultSeed = 1;
     bool help = false;
 };
 

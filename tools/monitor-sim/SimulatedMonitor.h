@@ -19,6 +19,9 @@ struct LineFaults {
     std::optional<int> deafAfterBytes;
     // After the K-th answer the monitor hangs up the line (an adapter pulled out).
     std::optional<int> hangUpAfterAnswer;
+    // Sees the K-th answer before it goes out and may change, shorten or lengthen it: the random
+    // faults of a noisy line, or the damaged answers of a fuzzer.
+    std::function<void(int number, std::vector<uint8_t>& answer)> damage;
 };
 
 // One monitor family's side of the line: bytes in, bytes out.
@@ -64,6 +67,8 @@ class SimulatedMonitor {
     // the family sent it already, ahead of an echo), held back, or followed by a hang-up.
     void sendAnswer(int number, std::vector<uint8_t> answer, int64_t nowMs,
                     std::vector<uint8_t>& out, bool straySent = false) {
+        if (line_.damage)
+            line_.damage(number, answer);
         if (line_.extraByteAnswers.count(number) && !straySent)
             answer.insert(answer.begin(), kStrayByte);
         if (line_.lateAnswers.count(number))

@@ -1,5 +1,6 @@
 #include "device/block/BlockLink.h"
 
+#include "device/FrameEnd.h"
 #include "device/TickDeadline.h"
 
 #include <algorithm>
@@ -63,7 +64,7 @@ std::optional<BlockData> BlockLink::readOnce(const BlockCommand& command) {
     BlockData data;
     std::copy_n(answer.begin(), data.size(), data.begin());
     if (echo != Echo::Same || received != answer.size() ||
-        blockChecksum(command, data) != answer[16]) {
+        blockChecksum(command, data) != answer[16] || !lineQuietAfterFrame(context_)) {
         dropLeftovers();
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "device/hex/HexBulkTransfer.h"
 
+#include "device/FrameEnd.h"
 #include "device/hex/HexWire.h"
 
 #include <algorithm>
@@ -79,25 +80,38 @@ void HexBulkTransfer::receiveAnswers(size_t count) {
         return;
     for (size_t i = 0; i < count; ++i) {
         std::array<uint8_t, kHexFrameLength> frame{};
-        // The first answer's "R" has been read already.
-        const size_t start = i == 0 ? 1 : 0;
+        // Each answer's "R" has been read already: the first one's by the wait, the others' as
+        // the end of the answer before them.
         frame[0] = 'R';
-        const std::span<uint8_t> rest = std::span<uint8_t>(frame).subspan(start);
+        const std::span<uint8_t> rest = std::span<uint8_t>(frame).subspan(1);
         if (readWithin(context_, rest, kAnswerTicks) != rest.size())
             return;
         // An answer that does not start as one means the answers have slipped: the rest of the
         // batch is asked for again.
-        if (frame[0] != 'R' || frame[1] != static_cast<uint8_t>(HexMemory::N))
+        if (frame[1] != static_cast<uint8_t>(HexMemory::N))
             return;
         const auto answer = parseHexAnswer(frame);
         if (!answer || !HexPageStore::holds(answer->page))
             return;
+        // An answer ends where the next one starts, or where the line goes quiet after the
+        // batch's last. One that a stray byte made longer ends elsewhere, and the frame read
+        // short of its end may carry a sum that matches all the same.
+        bool ended = false;
+        if (i + 1 == count) {
+            ended = lineQuietAfterFrame(context_);
+        } else {
+            uint8_t next = 0;
+            ended = readWithin(context_, std::span<uint8_t>(&next, 1), kAnswerTicks) == 1 &&
+                    next == 'R';
+        }
         // A garbled answer (a byte lost earlier in the batch shifts every answer after it) may
         // name a page that already arrived intact: only a matching checksum may fill a slot.
-        if (answer->checksumMatches && !store_.done(answer->page)) {
+        if (ended && answer->checksumMatches && !store_.done(answer->page)) {
             store_.page(answer->page) = answer->data;
             markDone(answer->page);
         }
+        if (!ended)
+            return;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "device/hex/HexLink.h"
 
+#include "device/FrameEnd.h"
 #include "device/TickDeadline.h"
 #include "device/hex/HexWire.h"
 
@@ -34,7 +35,8 @@ std::optional<HexPage> HexLink::readOnce(HexMemory memory, int page) {
     if (readWithin(context_, frame, kPageTicks) != frame.size())
         return std::nullopt;
     const auto answer = parseHexAnswer(frame);
-    if (!answer || answer->page != page || !answer->checksumMatches)
+    if (!answer || answer->page != page || !answer->checksumMatches ||
+        !lineQuietAfterFrame(context_))
         return std::nullopt;
     return answer->data;
 }
