@@ -149,6 +149,8 @@ QWidget* Tportform::buildSetupPage() {
     cbModel_->addItem(QStringLiteral("VS2"), 2);
     connect(cbModel_, &QComboBox::currentIndexChanged, this, &Tportform::updateModelControls);
     cbPort_ = named(new QComboBox(page), "cbPort");
+    // The device file beside the port name is shown whole.
+    cbPort_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cbLanguage_ = named(new QComboBox(page), "cbLanguage");
     cbGuideline_ = named(new QComboBox(page), "cbGuideline");
     cbGuideline_->addItem(QStringLiteral("ESH 2023"), guidelineKey(Guideline::Esh2023));
@@ -174,6 +176,7 @@ QWidget* Tportform::buildSetupPage() {
 
     txtBackupFolder_ = named(new QLineEdit(page), "txtBackupFolder");
     txtBackupFolder_->setMaxLength(kFolderLimit);
+    txtBackupFolder_->setMinimumWidth(240);
     auto* browse = named(new QPushButton(QStringLiteral("..."), page), "btnBackupFolder");
     browse->setFixedWidth(36);
     connect(browse, &QPushButton::clicked, this, &Tportform::chooseBackupFolder);
