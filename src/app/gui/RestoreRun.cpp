@@ -48,11 +48,19 @@ bool restoreAtStart(const HomeFolder& home, const QString& archive) {
     std::optional<Expected<RestoreDone>> outcome;
     {
         auto progress = dialogs().progress();
-        // The archive is checked whole before anything is replaced; its length gives no steps
-        // worth showing, so the bar shows that work goes on.
-        progress->setRange(0, 0);
+        // The bar moves while the archive is checked and the database copied out of it; a
+        // server's restore cannot be counted, and the bar then waits at the copy's end.
+        progress->setRange(0, 100);
+        progress->setValue(0);
         QEventLoop loop;
-        QThread* worker = QThread::create([&] { outcome = restoreBackup(home, archive); });
+        ProgressNotice* bar = progress.get();
+        const RestoreProgress told = [&loop, bar](int percent) {
+            // Called on the restoring thread: the bar is the window's, on this one.
+            QMetaObject::invokeMethod(
+                &loop, [bar, percent] { bar->setValue(percent); }, Qt::QueuedConnection);
+        };
+        QThread* worker =
+            QThread::create([&] { outcome = restoreBackup(home, archive, OpenOptions{}, told); });
         QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
         worker->start();
         loop.exec(QEventLoop::ExcludeUserInputEvents);
