@@ -12,6 +12,7 @@
 #include "exchange/ui/LegacyImportRun.h"
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
+#include "frame/ui/Mnemonics.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -73,6 +74,7 @@ Tportform::Tportform(Session& session, TDMVesp& dataModule, Hooks hooks, Transfe
 
     // Every key typed anywhere in the window passes here first, for "#q#"; and the checked
     // fields are corrected when the focus leaves them.
+    assignMnemonics(this);
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
@@ -170,7 +172,7 @@ QWidget* Tportform::buildSetupPage() {
     auto* languageLabel = new QLabel(s.text(384, "Language"), page);
     languageLabel->setBuddy(cbLanguage_);
     programForm->addRow(languageLabel, cbLanguage_);
-    auto* guidelineLabel = new QLabel(s.text(1236, "&Guideline of the interpretation"), page);
+    auto* guidelineLabel = new QLabel(s.text(1236, "Guideline of the interpretation"), page);
     guidelineLabel->setBuddy(cbGuideline_);
     programForm->addRow(guidelineLabel, cbGuideline_);
 
@@ -180,20 +182,20 @@ QWidget* Tportform::buildSetupPage() {
     auto* browse = named(new QPushButton(QStringLiteral("..."), page), "btnBackupFolder");
     browse->setFixedWidth(36);
     connect(browse, &QPushButton::clicked, this, &Tportform::chooseBackupFolder);
-    chDaily_ = named(new QCheckBox(s.text(1238, "&Daily backup at the first start of a day"), page),
+    chDaily_ = named(new QCheckBox(s.text(1238, "Daily backup at the first start of a day"), page),
                      "chDaily");
     spKeep_ = named(new QSpinBox(page), "spKeep");
     spKeep_->setRange(1, kMaxBackupsKept);
     auto* backup = new QGroupBox(s.text(1242, "Backup"), page);
     auto* backupForm = new QFormLayout(backup);
-    auto* folderLabel = new QLabel(s.text(1237, "Backup &folder"), page);
+    auto* folderLabel = new QLabel(s.text(1237, "Backup folder"), page);
     folderLabel->setBuddy(txtBackupFolder_);
     auto* folderLine = new QHBoxLayout;
     folderLine->addWidget(txtBackupFolder_, 1);
     folderLine->addWidget(browse);
     backupForm->addRow(folderLabel, folderLine);
     backupForm->addRow(chDaily_);
-    auto* keepLabel = new QLabel(s.text(1239, "Backups &kept"), page);
+    auto* keepLabel = new QLabel(s.text(1239, "Backups kept"), page);
     keepLabel->setBuddy(spKeep_);
     backupForm->addRow(keepLabel, spKeep_);
 
@@ -257,8 +259,8 @@ QWidget* Tportform::buildEmailPage() {
         const char* english;
         QWidget* field;
     } rows[] = {{520, "SMTP server", txtSmtp_},
-                {1233, "&Port", spSmtpPort_},
-                {1234, "&Security", cbSecurity_},
+                {1233, "Port", spSmtpPort_},
+                {1234, "Security", cbSecurity_},
                 {518, "User name", txtSmtpUser_},
                 {381, "Password", txtSmtpPass_}};
     for (const auto& row : rows) {
