@@ -2,6 +2,7 @@
 // settings to the monitor (the simulator behind a pty), the e-mail page, and the end of the run
 // after a change of language.
 
+#include "ExaminationFixture.h"
 #include "MonitorState.h"
 #include "ScriptedDialogs.h"
 #include "SimulatorProcess.h"
@@ -15,12 +16,14 @@
 #include "app/gui/Tportform.h"
 #include "database/DataModule.h"
 #include "device/SerialLinkOpener.h"
+#include "exchange/ExchangeExport.h"
 #include "frame/Configuration.h"
 #include "frame/Session.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -295,6 +298,27 @@ class SettingsWindowTest : public QObject {
         QCOMPARE(int(page[14]), 98);
     }
 
+    // The first model takes no pressure, cuff, repeat or clock settings, and no transfer.
+    void theFirstModelDisablesWhatItCannotTake() {
+        Practice p;
+        QVERIFY(
+            p.session->settings.write(QStringLiteral("DEVICE"), QStringLiteral("DEVICETYPE"), 1));
+        whenModal("Tportform", [&](QWidget* w) {
+            const char* const settable[] = {"pressureGroup", "cbCuff", "chRepeat", "chDateTime",
+                                            "btnTransfer"};
+            QCOMPARE(child<QComboBox>(w, "cbModel")->currentText(), QStringLiteral("VS1"));
+            for (const char* name : settable)
+                QVERIFY2(!child(w, name)->isEnabled(), name);
+            QVERIFY(child(w, "txtLimit")->isEnabled());
+            child<QComboBox>(w, "cbModel")->setCurrentIndex(1);
+            for (const char* name : settable)
+                QVERIFY2(child(w, name)->isEnabled(), name);
+            child<QPushButton>(w, "btnOK")->click();
+        });
+        p.window->open(0);
+        QCOMPARE(p.session->settings.values().device.deviceType, 2);
+    }
+
     // The own mailer needs a server and a user, and a password unless the security is none; an
     // incomplete account keeps OK off.
     void theEmailPageStoresTheMethodAndTheAccount() {
@@ -337,6 +361,41 @@ class SettingsWindowTest : public QObject {
         });
         p.window->open(1);
         QCOMPARE(p.session->settings.values().email.method, 0);
+    }
+
+    // An exchange file imported with the Import button: OK ends the run (message 158), so that
+    // the next start opens with the imported examination.
+    void anImportEndsTheRunAtOk() {
+        QTemporaryDir files;
+        const QString path = files.filePath(QStringLiteral("Szőke Árpád.vsc"));
+        {
+            test::TestHome sender;
+            auto db = TDMVesp::open(sender.home(), ProgramSettings{});
+            QVERIFY(db);
+            const test::BuiltExamination built = test::buildExamination(**db);
+            ProgramSettings settings;
+            settings.exchange = {QStringLiteral("quarvelik"), QStringLiteral("CP1250")};
+            QVERIFY(WriteExchangeFile(**db, settings, path, built.vizsAz, ExportForm::Enciphered));
+        }
+        test::TestHome home;
+        completeIdentity(home.home());
+        test::ScriptedDialogs dialogs;
+        ProgramRun run(home.home(), {}, makeCommandHooks);
+        QVERIFY(run.start());
+        TVezpult* main = run.mainWindow();
+        main->show();
+        QSignalSpy closed(main, &TVezpult::closed);
+        dialogs.fileAnswers = {path};
+        whenModal("Tportform", [&](QWidget* w) {
+            child<QPushButton>(w, "btnImport")->click();
+            QCOMPARE(run.data()->count(u"Vizsgalat"), 1);
+            child<QPushButton>(w, "btnOK")->click();
+        });
+        main->runCommand(MainCommand::Settings);
+        QCOMPARE(dialogs.messageTexts(),
+                 (QStringList{QStringLiteral("The examination has been imported."),
+                              run.session()->text(158, "")}));
+        QVERIFY(closed.wait());
     }
 
     // A new language: message 158, the program ends, and the next start speaks it.
