@@ -285,7 +285,12 @@ QWidget* Tportform::buildEmailPage() {
 }
 
 void Tportform::open(int page) {
-    load();
+    try {
+        load();
+    } catch (const std::exception& error) {
+        dialogs().error(QString::fromUtf8(error.what()));
+        return;
+    }
     pages_->setCurrentIndex(page == 1 ? 1 : 0);
     exec();
     // The window always opens with the multiplier locked again.
