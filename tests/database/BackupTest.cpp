@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <sys/stat.h>
+#include <vector>
 
 namespace diurna::test {
 namespace {
@@ -116,8 +118,18 @@ TEST_P(BackupRoundTrip, RestoreBringsBackTheExaminationsAndTheConfiguration) {
         EXPECT_EQ(db().count(u"Vizsgalat"), 2);
     }
     closeModule();
-    auto restored = restoreBackup(home().home(), archive);
+    std::vector<int> percents;
+    auto restored = restoreBackup(home().home(), archive, {},
+                                  [&percents](int percent) { percents.push_back(percent); });
     ASSERT_TRUE(restored) << restored.error().toStdString();
+    // The percentages only grow and end at 100; the embedded database's copy is counted too.
+    ASSERT_FALSE(percents.empty());
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_EQ(percents.back(), 100);
+    if (GetParam() == Backend::Sqlite) {
+        EXPECT_TRUE(std::any_of(percents.begin(), percents.end(),
+                                [](int percent) { return percent > 45 && percent <= 90; }));
+    }
     EXPECT_TRUE(QFileInfo::exists(restored->keptDatabase)) << restored->keptDatabase.toStdString();
     EXPECT_TRUE(QFileInfo::exists(restored->keptConfiguration));
     EXPECT_EQ(configuration().text(QStringLiteral("ID"), QStringLiteral("Name")),

@@ -3,11 +3,13 @@
 #include "analysis/ui/ExaminationViewer.h"
 #include "app/gui/ProgramRun.h"
 #include "app/gui/TVezpult.h"
+#include "app/gui/Tportform.h"
 #include "app/gui/ViewerWiring.h"
 #include "database/ui/DatabaseWindows.h"
 #include "examinations/ui/ExaminationWindows.h"
 #include "examinations/ui/ProgrammingWindows.h"
 #include "exchange/ui/ImportAndShowRun.h"
+#include "frame/ui/IdentityWindow.h"
 #include "reports/ui/ReportPreviewWindow.h"
 #include "risk/ui/RiskWindows.h"
 
@@ -55,6 +57,14 @@ CommandHooks makeCommandHooks(ProgramRun& run) {
     hooks.receive = [examinations] { examinations->receive(); };
     hooks.examinationList = [examinations] { examinations->examinationList(); };
     hooks.closeExaminationViewer = closeExaminationViewer;
+    auto settings = std::make_shared<Tportform>(
+        *run.session(), *run.data(),
+        Tportform::Hooks{[&run] {
+                             if (run.identityWindow())
+                                 run.identityWindow()->open(IdentityWindow::Purpose::Settings);
+                         },
+                         [&run](bool tellUser) { run.mainWindow()->endForNextStart(tellUser); }});
+    hooks.settings = [settings](int page) { settings->open(page); };
     // An exchange file handed over on the command line or by a second copy is imported, and the
     // run ends so that the next start opens with the imported examination current.
     hooks.importStartFile = [&run](const QString& file) {

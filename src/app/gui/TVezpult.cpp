@@ -3,6 +3,7 @@
 #include "app/gui/BackgroundBackup.h"
 #include "database/DataModule.h"
 #include "database/SelectionEvents.h"
+#include "database/backup/BackupSettings.h"
 #include "frame/BrandPictures.h"
 #include "frame/BuildConstants.h"
 #include "frame/Caption.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -158,6 +160,7 @@ void TVezpult::buildMenu() {
             hooks_.settings(1);
     });
     action(program, "mnuBackup", 1134, "Backup now...", [this] { backupNow(); });
+    action(program, "mnuRestore", 1135, "Restore...", [this] { restoreFromBackup(); });
     program->addSeparator();
     action(program, "mnuExit", 25, "Exit", [this] {
         closing_ = Closing::AtOnce;
@@ -268,6 +271,26 @@ void TVezpult::backupNow() {
     if (!backup_)
         backup_ = new BackgroundBackup(session_, this);
     backup_->startNow();
+}
+
+void TVezpult::restoreFromBackup() {
+    const QString archive =
+        dialogs().openFile(session_.text(1137, "Choose the backup to restore"),
+                           BackupSettings::from(session_.settings.configuration()).folder,
+                           session_.text(1138, "Backups of the data (*.dbk)"));
+    if (archive.isEmpty())
+        return;
+    if (!dialogs().askYesNo(session_
+                                .text(1136,
+                                      "Restore the data from %1? The data in use now is kept as a "
+                                      "dated copy; the program closes and starts again.")
+                                .arg(QDir::toNativeSeparators(archive))))
+        return;
+    restoreArchive_ = archive;
+    notifyHost_ = true;
+    data_.postSelection(data_.selection());
+    closing_ = Closing::ByExitCommand;
+    close();
 }
 
 void TVezpult::showEvent(QShowEvent* event) {
@@ -420,8 +443,13 @@ void TVezpult::takeHandOff() {
 }
 
 void TVezpult::endAfterImport() {
+    endForNextStart(true);
+}
+
+void TVezpult::endForNextStart(bool tellUser) {
     notifyHost_ = true;
-    dialogs().inform(session_.text(158, "The program will now close. Please start it again."));
+    if (tellUser)
+        dialogs().inform(session_.text(158, "The program will now close. Please start it again."));
     closing_ = Closing::ByExitCommand;
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }

@@ -37,6 +37,9 @@ class TVezpult : public QMainWindow {
     // the user it ends (message 158), tells the host, and ends; the imported examination is
     // current at the next start.
     void endAfterImport();
+    // The settings window changed the language or imported: the program ends so that the next
+    // start takes it up; `tellUser` shows message 158 first.
+    void endForNextStart(bool tellUser);
     // A hand-off arrived before the window existed: import once it is shown.
     void importWhenShown() { importAtFirstShow_ = true; }
 
@@ -44,6 +47,10 @@ class TVezpult : public QMainWindow {
     void startDailyBackup(const QDate& today);
     // Program > Backup now: a backup in the background, its file named at the end.
     void backupNow();
+    // Program > Restore: asks for an archive and whether to restore it, then ends the program;
+    // restoreRequested() names the archive for the fresh process that restores it.
+    void restoreFromBackup();
+    const QString& restoreRequested() const { return restoreArchive_; }
 
     // Whether the host is told when the program ends.
     bool notifiesHost() const { return notifyHost_; }
@@ -90,6 +97,7 @@ class TVezpult : public QMainWindow {
     bool refreshAtFirstShow_ = false;
     bool importAtFirstShow_ = false;
     bool notifyHost_ = false;
+    QString restoreArchive_;
     Closing closing_ = Closing::ByWindow;
 };
 

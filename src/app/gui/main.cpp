@@ -1,5 +1,6 @@
 // diurna: the program's windows.
 //   diurna [--home DIR] [EXCHANGE-FILE | HOST-NUMBER]
+//   diurna [--home DIR] --restore ARCHIVE   (started by Program > Restore of the copy that ends)
 // A second start on the same home folder hands its arguments to the running copy and ends.
 //
 // Service options, by environment:
@@ -8,6 +9,7 @@
 
 #include "app/gui/CommandHooksFactory.h"
 #include "app/gui/ProgramRun.h"
+#include "app/gui/RestoreRun.h"
 #include "app/gui/ScreenshotTour.h"
 #include "app/gui/TVezpult.h"
 #include "app/gui/TerminationSignals.h"
@@ -35,6 +37,7 @@ constexpr std::chrono::milliseconds kOwnerPatience{30000};
 
 struct Arguments {
     QString home;
+    QString restore; // the archive a restoring start puts in place first
     QStringList rest;
 };
 
@@ -46,6 +49,10 @@ Arguments parseArguments(int argc, char** argv) {
         parsed.home = QString::fromLocal8Bit(argv[2]);
         i = 3;
     }
+    if (i + 1 < argc && QByteArray(argv[i]) == "--restore") {
+        parsed.restore = QString::fromLocal8Bit(argv[i + 1]);
+        i += 2;
+    }
     for (; i < argc; ++i)
         parsed.rest << QString::fromLocal8Bit(argv[i]);
     return parsed;
@@ -56,6 +63,29 @@ Arguments parseArguments(int argc, char** argv) {
 int main(int argc, char** argv) {
     const Arguments arguments = parseArguments(argc, argv);
     const HomeFolder home = HomeFolder::resolve(arguments.home);
+
+    // Made after the claim, so that a second copy ends without needing a display; a restoring
+    // start needs one before, for its progress and its message.
+    std::unique_ptr<GuardedApplication> app;
+    WidgetDialogs widgetDialogs;
+    auto makeApplication = [&] {
+        app = std::make_unique<GuardedApplication>(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("diurna"));
+        QApplication::setApplicationVersion(versionInfo().fileVersion);
+        QApplication::setDesktopFileName(QStringLiteral("diurna"));
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(programIcon())));
+        QApplication::setQuitOnLastWindowClosed(false);
+        QFont hintFont = QToolTip::font();
+        hintFont.setPointSize(build::kHintFontPointSize);
+        QToolTip::setFont(hintFont);
+        installDialogs(&widgetDialogs);
+    };
+    if (!arguments.restore.isEmpty()) {
+        makeApplication();
+        // Whatever the outcome, the program starts: on the restored data, or on the data it had.
+        restoreAtStart(home, arguments.restore);
+    }
+
     auto claim = claimHomeFolder(home, joinArguments(arguments.rest), kOwnerPatience);
     if (!claim) {
         std::fprintf(stderr, "diurna: %s\n", qPrintable(claim.error()));
@@ -63,19 +93,9 @@ int main(int argc, char** argv) {
     }
     if (claim->handedOver())
         return 0;
+    if (!app)
+        makeApplication();
 
-    GuardedApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("diurna"));
-    QApplication::setApplicationVersion(versionInfo().fileVersion);
-    QApplication::setDesktopFileName(QStringLiteral("diurna"));
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(programIcon())));
-    QApplication::setQuitOnLastWindowClosed(false);
-    QFont hintFont = QToolTip::font();
-    hintFont.setPointSize(build::kHintFontPointSize);
-    QToolTip::setFont(hintFont);
-
-    WidgetDialogs widgetDialogs;
-    installDialogs(&widgetDialogs);
     if (auto prepared = home.prepare(); !prepared) {
         std::fprintf(stderr, "diurna: %s\n", qPrintable(prepared.error()));
         widgetDialogs.error(prepared.error());
@@ -92,10 +112,10 @@ int main(int argc, char** argv) {
         tour = std::make_unique<ScreenshotTour>(dir);
 
     ProgramRun run(home, classifyArguments(arguments.rest), makeCommandHooks);
-    // Queued: the second copy gets its answer and ends before the import shows its boxes.
-    QObject::connect(
-        &server, &InstanceServer::handedOver, &app,
-        [&run](const QString& joined) { run.handOff(joined); }, Qt::QueuedConnection);
+    // Direct: the hand-off is recorded before the second copy gets its answer; the run itself
+    // defers the import, so that copy ends before the import shows its boxes.
+    QObject::connect(&server, &InstanceServer::handedOver, app.get(),
+                     [&run](const QString& joined) { run.handOff(joined); });
     if (!run.start()) {
         server.stop();
         run.finish();
@@ -104,7 +124,7 @@ int main(int argc, char** argv) {
     widgetDialogs.setSession(run.session());
 
     TVezpult* mainWindow = run.mainWindow();
-    QObject::connect(mainWindow, &TVezpult::closed, &app, &QApplication::quit,
+    QObject::connect(mainWindow, &TVezpult::closed, app.get(), &QApplication::quit,
                      Qt::QueuedConnection);
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, mainWindow,
@@ -132,8 +152,18 @@ int main(int argc, char** argv) {
             Qt::QueuedConnection);
 
     mainWindow->show();
-    const int code = app.exec();
+    const int code = app->exec();
+    const QString restore = mainWindow->restoreRequested();
     server.stop();
     run.finish();
+    if (!restore.isEmpty()) {
+        // The database is closed and the configuration folded back: the home folder is released
+        // before the restoring copy starts, which would otherwise hand its start over to us.
+        claim->lock.reset();
+        if (auto started = startRestoringCopy(home, restore); !started) {
+            std::fprintf(stderr, "diurna: %s\n", qPrintable(started.error()));
+            return 1;
+        }
+    }
     return code;
 }

@@ -100,7 +100,7 @@ Outcome writeBackupArchive(const QString& path, const std::vector<ArchiveSource>
     return succeeded();
 }
 
-Expected<BackupArchive> BackupArchive::open(const QString& path) {
+Expected<BackupArchive> BackupArchive::open(const QString& path, const CopyProgress& progress) {
     const auto damaged = [&](const QString& why) {
         return Failure{QStringLiteral("%1 is not a usable backup: %2").arg(path, why)};
     };
@@ -119,6 +119,8 @@ Expected<BackupArchive> BackupArchive::open(const QString& path) {
             return Failure{QStringLiteral("cannot read %1").arg(path)};
         hash.addData(chunk);
         done += chunk.size();
+        if (progress)
+            progress(done, bodySize);
     }
     if (file.read(kDigestSize) != hash.result())
         return damaged(QStringLiteral("it is incomplete or damaged (its check sum does not "
@@ -173,7 +175,8 @@ Expected<QByteArray> BackupArchive::read(const QString& name) const {
     return bytes;
 }
 
-Outcome BackupArchive::extract(const QString& name, const QString& targetPath) const {
+Outcome BackupArchive::extract(const QString& name, const QString& targetPath,
+                               const CopyProgress& progress) const {
     const Entry* entry = find(name);
     if (!entry)
         return Failure{QStringLiteral("%1 holds no %2").arg(path_, name)};
@@ -192,6 +195,8 @@ Outcome BackupArchive::extract(const QString& name, const QString& targetPath) c
             return Failure{QStringLiteral("cannot write %1: %2").arg(targetPath, why)};
         }
         done += chunk.size();
+        if (progress)
+            progress(done, entry->size);
     }
     if (!target.commit())
         return Failure{QStringLiteral("cannot write %1: %2").arg(targetPath, target.errorString())};

@@ -5,9 +5,13 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace diurna {
+
+// Bytes done of a long read or copy, and how many there are in all.
+using CopyProgress = std::function<void(qint64 done, qint64 total)>;
 
 // One file inside a backup archive: its name there and where its bytes come from.
 struct ArchiveSource {
@@ -25,12 +29,14 @@ Outcome writeBackupArchive(const QString& path, const std::vector<ArchiveSource>
 // An archive whose digest and layout have been checked.
 class BackupArchive {
   public:
-    static Expected<BackupArchive> open(const QString& path);
+    // Reads the whole file once for its digest; `progress` hears how far that has come.
+    static Expected<BackupArchive> open(const QString& path, const CopyProgress& progress = {});
 
     bool contains(const QString& name) const;
     Expected<QByteArray> read(const QString& name) const;
     // Copies one entry into a new file (owner read/write only).
-    Outcome extract(const QString& name, const QString& targetPath) const;
+    Outcome extract(const QString& name, const QString& targetPath,
+                    const CopyProgress& progress = {}) const;
 
   private:
     struct Entry {

@@ -52,8 +52,24 @@ struct CheckedArchive {
     IniDocument configuration;
 };
 
-Expected<CheckedArchive> checkArchive(const QString& path) {
-    auto archive = BackupArchive::open(path);
+// Percentages of a restore: the archive's check first, then the copy of the embedded database.
+constexpr int kCheckedPercent = 45;
+constexpr int kCopiedPercent = 90;
+
+// A copy's bytes as a part of the percentages from `from` to `to`; each percentage told once.
+CopyProgress percentBetween(const RestoreProgress& progress, int from, int to) {
+    if (!progress)
+        return {};
+    return [progress, from, to, last = -1](qint64 done, qint64 total) mutable {
+        const int percent =
+            from + static_cast<int>(total > 0 ? (to - from) * done / total : to - from);
+        if (percent != last)
+            progress(last = percent);
+    };
+}
+
+Expected<CheckedArchive> checkArchive(const QString& path, const RestoreProgress& progress) {
+    auto archive = BackupArchive::open(path, percentBetween(progress, 0, kCheckedPercent));
     if (!archive)
         return Failure{archive.error()};
     const auto unusable = [&](const QString& why) {
@@ -163,7 +179,7 @@ void checkpoint(const DatabaseLocation& location, const OpenOptions& options) {
 
 Expected<RestoreDone> restoreSqlite(const HomeFolder& home, const DatabaseLocation& location,
                                     CheckedArchive& checked, const QString& archivePath,
-                                    const OpenOptions& options) {
+                                    const OpenOptions& options, const RestoreProgress& progress) {
     const QString dataDir = QFileInfo(location.sqliteFile).absolutePath();
     if (!QFileInfo::exists(dataDir)) {
         if (!QDir().mkpath(dataDir))
@@ -176,7 +192,9 @@ Expected<RestoreDone> restoreSqlite(const HomeFolder& home, const DatabaseLocati
         return Failure{
             QStringLiteral("cannot write in %1: %2").arg(dataDir, scratch.errorString())};
     const QString copy = scratch.filePath(QString::fromLatin1(kSqliteEntry));
-    if (auto extracted = checked.archive.extract(QString::fromLatin1(kSqliteEntry), copy);
+    if (auto extracted =
+            checked.archive.extract(QString::fromLatin1(kSqliteEntry), copy,
+                                    percentBetween(progress, kCheckedPercent, kCopiedPercent));
         !extracted)
         return Failure{extracted.error()};
     if (auto sound = checkSqliteCopy(copy, archivePath); !sound)
@@ -309,14 +327,14 @@ Expected<RestoreDone> restorePostgres(const HomeFolder& home, const Configuratio
 } // namespace
 
 Expected<RestoreDone> restoreBackup(const HomeFolder& home, const QString& archivePath,
-                                    const OpenOptions& options) {
+                                    const OpenOptions& options, const RestoreProgress& progress) {
     auto lock = InstanceLock::tryAcquire(instanceLockPath(home));
     if (!lock)
         return Failure{lock.error()};
     if (!lock->held())
         return Failure{QStringLiteral("the program is running on %1; close it before a restore")
                            .arg(home.path())};
-    auto checked = checkArchive(archivePath);
+    auto checked = checkArchive(archivePath, progress);
     if (!checked)
         return Failure{checked.error()};
     auto configuration = Configuration::load(home);
@@ -330,9 +348,12 @@ Expected<RestoreDone> restoreBackup(const HomeFolder& home, const QString& archi
     if (checked->dialect != expected)
         return Failure{QStringLiteral("%1 holds a %2 database, but this home folder uses %3")
                            .arg(archivePath, checked->dialect, expected)};
-    if (sqlite)
-        return restoreSqlite(home, *location, *checked, archivePath, options);
-    return restorePostgres(home, *configuration, *location, *checked, archivePath, options);
+    auto restored =
+        sqlite ? restoreSqlite(home, *location, *checked, archivePath, options, progress)
+               : restorePostgres(home, *configuration, *location, *checked, archivePath, options);
+    if (restored && progress)
+        progress(100);
+    return restored;
 }
 
 } // namespace diurna

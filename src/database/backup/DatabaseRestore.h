@@ -5,6 +5,7 @@
 #include "frame/HomeFolder.h"
 
 #include <QString>
+#include <functional>
 
 namespace diurna {
 
@@ -24,7 +25,13 @@ struct RestoreDone {
 // (a member of the group role), is refused while other sessions use the database (naming
 // them), keeps the current data as a backup archive first and restores in one transaction as
 // the group role, so every object belongs to the group.
+//
+// `progress` hears the percentage done (0 to 100) where the work allows counting: the check of
+// the archive and the copy of an embedded database out of it. It is called on the restoring
+// thread.
+using RestoreProgress = std::function<void(int percent)>;
 Expected<RestoreDone> restoreBackup(const HomeFolder& home, const QString& archivePath,
-                                    const OpenOptions& options = {});
+                                    const OpenOptions& options = {},
+                                    const RestoreProgress& progress = {});
 
 } // namespace diurna
