@@ -24,7 +24,7 @@ MedicationPanel::MedicationPanel(Session& session, TDMVesp& dataModule,
                                  std::function<int()> storedPatient, QWidget* parent)
     : QWidget(parent), session_(session), data_(dataModule),
       storedPatient_(std::move(storedPatient)), lbGyogyszer_(new QTreeWidget(this)),
-      btnAdd_(new QPushButton(designText(session, 467, "Add medication______"), this)),
+      btnAdd_(new QPushButton(windowCaption(session, 467, "Add medication______"), this)),
       btnEdit_(new QPushButton(session.text(78, "Edit"), this)),
       newWindow_(new Tujgyogyszer(session, dataModule, this)),
       editWindow_(new Tujgymodos(session, dataModule, this)) {

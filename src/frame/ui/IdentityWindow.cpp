@@ -1,9 +1,11 @@
 #include "frame/ui/IdentityWindow.h"
 
 #include "frame/BrandPictures.h"
+#include "frame/DesignText.h"
 #include "frame/ProgramSettings.h"
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
+#include "frame/ui/Mnemonics.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,14 +48,13 @@ IdentityWindow::IdentityWindow(Session& session, QWidget* parent)
         const char* objectName;
         int number;
         const char* design;
-        bool required;
     } rows[] = {
-        {name_, "name", 354, "User name_____________________", true},
-        {id_, "id", zent ? 524 : 355, "Identification number_________", false},
-        {email_, "email", 357, "User e-mail___________________", true},
-        {emailTo_, "emailTo", 358, "Recipient e-mail______________", false},
-        {emailCC_, "emailCC", zent ? 525 : 359, "Copy recipient (CC)___________", true},
-        {vsfDir_, "vsfDir", 360, "Folder for exchange files_____", true},
+        {name_, "name", 354, "User name_____________________"},
+        {id_, "id", zent ? 524 : 355, "Identification number_________"},
+        {email_, "email", 357, "User e-mail___________________"},
+        {emailTo_, "emailTo", 358, "Recipient e-mail______________"},
+        {emailCC_, "emailCC", zent ? 525 : 359, "Copy recipient (CC)___________"},
+        {vsfDir_, "vsfDir", 360, "Folder for exchange files_____"},
     };
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
@@ -61,12 +62,10 @@ IdentityWindow::IdentityWindow(Session& session, QWidget* parent)
     int row = 0;
     for (const auto& r : rows) {
         r.edit->setObjectName(QLatin1String(r.objectName));
-        const QString design = QLatin1String(r.design);
-        QString english = design;
-        while (english.endsWith(QLatin1Char('_')))
-            english.chop(1);
-        const QString text = fitToCaption(design, session.text(r.number, english));
-        auto* label = new QLabel(text + (r.required ? QStringLiteral(" *") : QString()), this);
+        const QString text = windowCaption(session, r.number, r.design);
+        // Every field is required (identityAcceptable), so every caption carries the mark.
+        auto* label = new QLabel(text + QStringLiteral(" *"), this);
+        label->setObjectName(QLatin1String(r.objectName) + QStringLiteral("Caption"));
         label->setBuddy(r.edit);
         grid->addWidget(label, row, 0);
         if (r.edit == vsfDir_) {
@@ -130,6 +129,7 @@ IdentityWindow::IdentityWindow(Session& session, QWidget* parent)
     layout->addSpacing(6);
     layout->addLayout(buttons);
     setMinimumWidth(560);
+    assignMnemonics(this);
 }
 
 IdentityWindow::Outcome IdentityWindow::open(Purpose purpose) {
@@ -159,11 +159,7 @@ void IdentityWindow::load() {
     // A folder that is gone (or never set) shows empty, which keeps OK off until one is chosen.
     const QString dir = value("VSFDir");
     vsfDir_->setText(!isUnsetDirectory(dir) && QFileInfo(dir).isDir() ? dir : QString());
-    const IdentityFields f = fields();
-    const bool complete = !f.name.isEmpty() && !f.id.isEmpty() && !f.email.isEmpty() &&
-                          !f.emailTo.isEmpty() && !f.emailCC.isEmpty() && !f.vsfDir.isEmpty();
-    ok_->setEnabled(complete);
-    next_->setEnabled(complete);
+    updateButtons();
 }
 
 IdentityFields IdentityWindow::fields() const {
