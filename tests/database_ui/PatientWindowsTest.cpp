@@ -571,7 +571,7 @@ class PatientWindowsTest : public QObject {
                              << "Kovács";
         QTest::newRow("hit from the start only") << "Na"
                                                  << "Nagy";
-        QTest::newRow("inside a name") << "ovács"
+        QTest::newRow("inside a name") << "ovac"
                                        << "";
         QTest::newRow("no such name") << "Zs"
                                       << "";
