@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTreeView>
 
@@ -19,8 +20,11 @@ QString described(const QWidget* widget, const QString& text) {
            QStringLiteral(": \"") + plain(text) + QLatin1Char('"');
 }
 
+// A caption fitting cut the text and marked the cut with "..." (a "..." of its own, as on a
+// browse button, is whole).
 bool cutShort(const QString& text) {
-    return text.endsWith(QStringLiteral("...")) || text.contains(QStringLiteral("...:"));
+    static const QRegularExpression cut(QStringLiteral("\\w\\.\\.\\.:?$"));
+    return cut.match(text).hasMatch();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace diurna {
 namespace {
@@ -35,7 +36,12 @@ MedicationPanel::MedicationPanel(Session& session, TDMVesp& dataModule,
     lbGyogyszer_->setHeaderLabels({session.text(468, "Drug name"), session.text(469, "Times a day"),
                                    session.text(470, "Dose")});
     lbGyogyszer_->header()->resizeSection(NameColumn, 240);
-    lbGyogyszer_->header()->resizeSection(TimesColumn, 100);
+    // Wide enough for the heading in every language ("Naponta hányszor").
+    const QFontMetrics headingMetrics(lbGyogyszer_->header()->font());
+    lbGyogyszer_->header()->resizeSection(
+        TimesColumn, std::max(100, headingMetrics.horizontalAdvance(
+                                       lbGyogyszer_->headerItem()->text(TimesColumn)) +
+                                       24));
     lbGyogyszer_->headerItem()->setTextAlignment(TimesColumn, Qt::AlignCenter);
     connect(lbGyogyszer_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         if (item && btnEdit_->isEnabled())

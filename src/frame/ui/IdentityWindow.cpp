@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QValidator>
+#include <algorithm>
 
 namespace diurna {
 namespace {
@@ -84,7 +85,8 @@ IdentityWindow::IdentityWindow(Session& session, QWidget* parent)
     id_->setMaxLength(kIdentityIdLimit);
     vsfDir_->setReadOnly(true);
     browse_->setObjectName(QStringLiteral("browse"));
-    browse_->setFixedWidth(36);
+    // Narrow, but never so narrow that the style clips its dots.
+    browse_->setFixedWidth(std::max(36, browse_->minimumSizeHint().width()));
     connect(browse_, &QPushButton::clicked, this, &IdentityWindow::chooseFolder);
 
     auto* hint = new QLabel(session.text(361, "All fields marked with * must be filled in."), this);
