@@ -266,6 +266,7 @@ void Tbetegvalasztas::cbSearchByChange(int index) {
     txtSearch_->clear();
     order_ = index == 0 ? PatientOrder::ByName : PatientOrder::ByIdentificationNumber;
     lblSearch_->setText(windowCaption(session_, 77, "Search______"));
+    assignMnemonics(this);
     load();
 }
 
