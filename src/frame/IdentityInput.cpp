@@ -16,8 +16,10 @@ QString withoutRejectedCharacters(const QString& text) {
 }
 
 bool identityAcceptable(const IdentityFields& fields) {
-    return !fields.name.isEmpty() && !fields.emailCC.isEmpty() && !fields.email.isEmpty() &&
-           !fields.vsfDir.isEmpty();
+    // The same six fields the start-up check asks for: a window that accepted fewer would meet
+    // the user again at every start, with OK disabled and no Cancel.
+    return !fields.name.isEmpty() && !fields.id.isEmpty() && !fields.email.isEmpty() &&
+           !fields.emailTo.isEmpty() && !fields.emailCC.isEmpty() && !fields.vsfDir.isEmpty();
 }
 
 } // namespace diurna

@@ -17,8 +17,9 @@ inline constexpr int kIdentityIdLimit = 16;
 bool isRejectedIdentityCharacter(QChar c);
 QString withoutRejectedCharacters(const QString& text);
 
-// OK and Next are offered exactly when these are filled: user name, copy recipient, user e-mail
-// and exchange-file directory.
+// OK and Next are offered exactly when all six are filled: user name, identification number,
+// user e-mail, recipient, copy recipient and exchange-file directory (the fields the start-up
+// check requires, and the ones the window marks with "*").
 bool identityAcceptable(const IdentityFields& fields);
 
 } // namespace diurna

@@ -13,10 +13,11 @@ bool isUnsetDirectory(const QString& directory) {
 }
 
 bool identityIncomplete(const ProgramSettings::Identity& identity) {
-    // The signature picture is optional; an empty exchange folder is only "/" after loading and
-    // so does not ask for the window by itself.
+    // The signature picture is optional. An empty exchange folder is "/" after loading; it is
+    // as missing as an empty field, or the window would accept less than the start asks for.
     return identity.name.isEmpty() || identity.id.isEmpty() || identity.email.isEmpty() ||
-           identity.emailTo.isEmpty() || identity.emailCC.isEmpty() || identity.vsfDir.isEmpty();
+           identity.emailTo.isEmpty() || identity.emailCC.isEmpty() ||
+           isUnsetDirectory(identity.vsfDir);
 }
 
 ProgramSettings loadProgramSettings(const Configuration& c) {

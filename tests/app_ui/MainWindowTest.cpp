@@ -227,8 +227,12 @@ class MainWindowTest : public QObject {
         QVERIFY(waitFor([&] { return closed.count() == 1; }));
         QVERIFY(!window.isVisible());
         QCOMPARE(window.notifiesHost(), !answer.isEmpty());
-        QTest::qWait(50);
-        link->waitForReadyRead(100);
+        if (answer.isEmpty()) {
+            // Nothing may come: give a stray answer the time to arrive before saying so.
+            link->waitForReadyRead(150);
+        } else {
+            QVERIFY(waitFor([&] { return link->bytesAvailable() >= answer.size(); }));
+        }
         QCOMPARE(link->readAll(), answer);
     }
 

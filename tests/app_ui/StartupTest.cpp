@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace diurna;
@@ -53,24 +54,30 @@ class StartupTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // The start asks exactly when the window would not accept the identity as it stands.
     void firstUseAsksForTheIdentityOnlyWhenItIsIncomplete_data() {
-        QTest::addColumn<bool>("complete");
+        QTest::addColumn<bool>("filled");
+        QTest::addColumn<bool>("withFolder");
         QTest::addColumn<bool>("asked");
-        QTest::newRow("fresh installation") << false << true;
-        QTest::newRow("no signature, no folder") << true << false;
+        QTest::newRow("fresh installation") << false << false << true;
+        QTest::newRow("no signature") << true << true << false;
+        QTest::newRow("no folder") << true << false << true;
     }
     void firstUseAsksForTheIdentityOnlyWhenItIsIncomplete() {
-        QFETCH(bool, complete);
+        QFETCH(bool, filled);
+        QFETCH(bool, withFolder);
         QFETCH(bool, asked);
         test::TestHome home;
-        if (complete)
+        QTemporaryDir folder;
+        const QByteArray folderPath = withFolder ? folder.path().toUtf8() + '/' : QByteArray();
+        if (filled)
             setIdentity(home.home(), {{"Name", "Kiss Anna"},
                                       {"ID", "42"},
                                       {"Email", "anna@clinic.example"},
                                       {"EmailTo", "centre@clinic.example"},
                                       {"EmailCC", "copy@clinic.example"},
                                       {"EmailSign", ""},
-                                      {"VSFDir", ""}});
+                                      {"VSFDir", folderPath.constData()}});
         test::ScriptedDialogs dialogs;
         IdentityWatch watch;
         ProgramRun run(home.home(), {});

@@ -52,6 +52,9 @@ void completeIdentity(const HomeFolder& home) {
                                      {"EmailCC", "copy@clinic.example"}})
         QVERIFY(
             configuration->write(QStringLiteral("ID"), QLatin1String(key), QLatin1String(value)));
+    // The exchange folder is required too: without it the start asks for the identity.
+    QVERIFY(configuration->write(QStringLiteral("ID"), QStringLiteral("VSFDir"),
+                                 home.path() + QLatin1Char('/')));
 }
 
 int post(TDMVesp& data, const char* table, const ColumnValues& values) {

@@ -126,6 +126,11 @@ inline QStringList column(const QTreeWidget* list, int index) {
     return texts;
 }
 
+// A button's text as the user reads it: without the mnemonic's "&".
+inline QString shownText(const QAbstractButton* button) {
+    return button->text().remove(QLatin1Char('&'));
+}
+
 inline bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
     QElapsedTimer clock;
     clock.start();

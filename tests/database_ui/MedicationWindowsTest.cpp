@@ -168,20 +168,46 @@ class MedicationWindowsTest : public QObject {
         QCOMPARE(medicationItems(*f.data, f.kiss).front().hanyszor, 2);
     }
 
-    void escapeDeletesTheMedication() {
+    // Escape and the delete button reach Delete, which asks first; No keeps the medication.
+    void escapeAndDeleteAskBeforeDeletingTheMedication_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Escape, No") << true << int(DialogResult::No);
+        QTest::newRow("Escape, Yes") << true << int(DialogResult::Yes);
+        QTest::newRow("Delete, No") << false << int(DialogResult::No);
+        QTest::newRow("Delete, Yes") << false << int(DialogResult::Yes);
+    }
+    void escapeAndDeleteAskBeforeDeletingTheMedication() {
+        QFETCH(bool, escape);
+        QFETCH(int, answer);
         MedicationFixture f;
         storeNewMedication(*f.data, f.kiss, QStringLiteral("ASPIRIN"), 1, QStringLiteral("100 mg"));
         storeNewMedication(*f.data, f.kiss, QStringLiteral("BISOPROLOL"), 1,
                            QStringLiteral("5 mg"));
         f.openDetails();
+        f.dialogs.messageAnswers = {answer};
+        bool stillOpen = false;
         whenModal(&f.editWindow, [&] {
             QCOMPARE(field(&f.editWindow, "txtGyogysznev")->text(), QStringLiteral("BISOPROLOL"));
-            QTest::keyClick(field(&f.editWindow, "txtDozis"), Qt::Key_Escape);
+            if (escape)
+                QTest::keyClick(field(&f.editWindow, "txtDozis"), Qt::Key_Escape);
+            else
+                click(&f.editWindow, "btnDelete");
+            QCOMPARE(f.dialogs.messages.size(), 1);
+            QCOMPARE(f.dialogs.messages.front().lines.front(), f.message(1180));
+            QVERIFY(
+                f.dialogs.messages.front().lines.join(' ').contains(QStringLiteral("BISOPROLOL")));
+            stillOpen = f.editWindow.isVisible();
+            if (stillOpen)
+                click(&f.editWindow, "btnOK");
         });
-        QTreeWidget* list = f.panel.list();
-        doubleClick(list, 1);
-        QCOMPARE(f.listed(), (QStringList{QStringLiteral("ASPIRIN"), f.message(51)}));
-        QCOMPARE(f.count("betegdozis"), 1);
+        doubleClick(f.panel.list(), 1);
+        const bool deleted = answer == int(DialogResult::Yes);
+        QCOMPARE(stillOpen, !deleted);
+        QCOMPARE(f.listed(), deleted ? (QStringList{QStringLiteral("ASPIRIN"), f.message(51)})
+                                     : (QStringList{QStringLiteral("ASPIRIN"),
+                                                    QStringLiteral("BISOPROLOL"), f.message(51)}));
+        QCOMPARE(f.count("betegdozis"), deleted ? 1 : 2);
         QCOMPARE(f.count("gyogyszer"), 2);
         QVERIFY(!f.editWindow.isVisible());
     }
@@ -217,7 +243,7 @@ class MedicationWindowsTest : public QObject {
         TDiagnozis& opinion = f.windows.opinion();
         QVERIFY(f.windows.showOpinion());
         QVERIFY(QTest::qWaitForWindowActive(&opinion));
-        QCOMPARE(opinion.windowTitle(), f.message(59));
+        QCOMPARE(opinion.windowTitle(), f.message(59) + QStringLiteral(" - Kiss Anna"));
         const QString stamp =
             QChar(0x00A0) + QDate::currentDate().toString(f.message(73)) + QLatin1Char(':');
         QCOMPARE(plainTextOf(opinion.text()), QStringLiteral("first visit\n") + stamp);
@@ -239,6 +265,52 @@ class MedicationWindowsTest : public QObject {
         f.select(f.doctor, -1);
         QVERIFY(!f.windows.showOpinion());
         QCOMPARE(f.dialogs.messageTexts(), QStringList{f.message(169)});
+    }
+
+    // The opinion window belongs to the patient it was opened for: its title names them, and
+    // when another patient becomes current it asks whether to keep the text for that patient,
+    // then closes, so nothing is ever stored under whoever happens to be current.
+    void theOpinionStaysWithItsPatientAcrossASwitch_data() {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("typed, stored") << true << int(DialogResult::Yes);
+        QTest::newRow("typed, dropped") << true << int(DialogResult::No);
+        QTest::newRow("nothing typed") << false << int(DialogResult::Yes);
+    }
+    void theOpinionStaysWithItsPatientAcrossASwitch() {
+        QFETCH(bool, typed);
+        QFETCH(int, answer);
+        MedicationFixture f;
+        const int nagy = f.addPatient(f.doctor, QStringLiteral("Nagy"), QStringLiteral("Ida"));
+        storeOpinionText(f, QStringLiteral("first visit"));
+        TDiagnozis& opinion = f.windows.opinion();
+        QVERIFY(f.windows.showOpinion());
+        QVERIFY(QTest::qWaitForWindowActive(&opinion));
+        QVERIFY2(opinion.windowTitle().contains(QStringLiteral("Kiss Anna")),
+                 qPrintable(opinion.windowTitle()));
+        if (typed) {
+            QTest::keyClicks(opinion.text(), QStringLiteral(" normotensive"));
+            // Asking for the window again keeps what is being written.
+            QVERIFY(f.windows.showOpinion());
+            QVERIFY(plainTextOf(opinion.text()).endsWith(QStringLiteral(" normotensive")));
+        }
+        f.dialogs.messageAnswers = {answer};
+        f.select(f.doctor, nagy);
+        QTRY_VERIFY(!opinion.isVisible());
+        QCOMPARE(f.dialogs.messages.size(), typed ? 1 : 0);
+        if (typed) {
+            QCOMPARE(f.dialogs.messages.front().lines.front(), f.message(1182));
+            QVERIFY(f.dialogs.messages.front().lines.contains(QStringLiteral("Kiss Anna")));
+        }
+        const QString kissText = f.data->locateKey(u"Beteg", f.kiss)->text(u"Megjegyzes");
+        QCOMPARE(kissText.endsWith(QStringLiteral(" normotensive")),
+                 typed && answer == int(DialogResult::Yes));
+        QVERIFY(kissText.startsWith(QStringLiteral("first visit")));
+        QCOMPARE(f.data->locateKey(u"Beteg", nagy)->text(u"Megjegyzes"), QString());
+        // Opened now, it is the new patient's.
+        QVERIFY(f.windows.showOpinion());
+        QVERIFY(opinion.windowTitle().contains(QStringLiteral("Nagy Ida")));
+        click(&opinion, "btnCancel");
     }
 
   private:

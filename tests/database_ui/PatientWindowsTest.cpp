@@ -11,9 +11,13 @@
 #include "database/ui/Tbetegvalasztas.h"
 #include "database/ui/Torvosvalasztas.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 using namespace diurna;
 using namespace diurna::test;
@@ -277,6 +281,80 @@ class PatientWindowsTest : public QObject {
         QCOMPARE(birth->text().remove(QRegularExpression(QStringLiteral("\\D"))).isEmpty(), !year);
     }
 
+    // The birth date and the readings are written in the program's language, whatever the
+    // desktop's own short format is.
+    void datesFollowTheProgramLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("birth");
+        QTest::newRow("English") << "Eng.msg"
+                                 << "07/03/1961";
+        QTest::newRow("Hungarian") << "Hun.msg"
+                                   << "1961.03.07";
+        QTest::newRow("Czech") << "Cze.msg"
+                               << "07.03.1961";
+    }
+    void datesFollowTheProgramLanguage() {
+        QFETCH(QString, language);
+        QFETCH(QString, birth);
+        ClinicFixture f(language);
+        const int doctor = f.addPhysician(QStringLiteral("Szabó"));
+        const int kiss = f.addPatient(doctor, QStringLiteral("Kiss"));
+        Row patient = *f.data->locateKey(u"Beteg", kiss);
+        patient.setDayCount(u"Szuldat", toDayCount(QDate(1961, 3, 7)));
+        f.data->post(patient);
+        Row reading = f.data->append(QStringLiteral("rendintvernyomas"));
+        reading.setValue(u"BetegAzon", kiss);
+        reading.setDayCount(u"MeresDatuma", toDayCount(QDate(2026, 3, 29)));
+        for (const auto& [column, value] : {std::pair{"Systole", 120}, {"Diastole", 80}})
+            reading.setValue(QString::fromLatin1(column), value);
+        f.data->post(reading);
+        f.select(doctor, kiss);
+        TbetegadatForm& details = f.windows.patientDetails();
+        QVERIFY(details.begin(TbetegadatForm::EditPatient));
+        QCOMPARE(field(&details, "txtSzuldat")->displayText(), birth);
+        auto* readings = child<QTreeWidget>(&details, "lbRendInt");
+        QCOMPARE(readings->topLevelItem(0)->text(0), QDate(2026, 3, 29).toString(f.message(73)));
+    }
+
+    // Tab follows the screen: the header fields, the page, then the buttons, OK and Cancel last.
+    void tabFollowsTheScreen() {
+        ClinicFixture f;
+        const int doctor = f.addPhysician(QStringLiteral("Szabó"));
+        f.select(doctor, f.addPatient(doctor, QStringLiteral("Kiss")));
+        TbetegadatForm& details = f.windows.patientDetails();
+        QVERIFY(details.begin(TbetegadatForm::EditPatient));
+        details.show();
+        details.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&details));
+        field(&details, "txtVezetekNev")->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), field(&details, "txtVezetekNev"));
+        QStringList visited{QStringLiteral("txtVezetekNev")};
+        for (int i = 0; i < 60; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            if (now == field(&details, "txtVezetekNev"))
+                break;
+            visited << (now->objectName().isEmpty()
+                            ? QString::fromLatin1(now->metaObject()->className())
+                            : now->objectName());
+        }
+        const QStringList header = {QStringLiteral("txtVezetekNev"),
+                                    QStringLiteral("txtKeresztNev"), QStringLiteral("txtTajszam"),
+                                    QStringLiteral("txtSzuldat")};
+        QCOMPARE(visited.mid(0, 4), header);
+        QCOMPARE(visited.value(4), QStringLiteral("qt_tabwidget_tabbar"));
+        const QStringList ending = {QStringLiteral("btnOK"), QStringLiteral("btnCancel")};
+        QCOMPARE(visited.mid(visited.size() - 2), ending);
+        // The first page in its own order, before the buttons below it.
+        const qsizetype postal = visited.indexOf(QStringLiteral("txtIranySzam"));
+        QVERIFY2(postal > 4 && postal < visited.indexOf(QStringLiteral("txtVaros")),
+                 qPrintable(visited.join(' ')));
+        QVERIFY2(visited.indexOf(QStringLiteral("txtFelkarkorfogat")) <
+                     visited.indexOf(QStringLiteral("btnOK")),
+                 qPrintable(visited.join(' ')));
+        QVERIFY(child<QPushButton>(&details, "btnOK")->isDefault());
+    }
+
     void requiredFieldsAreCheckedInOrder_data() {
         QTest::addColumn<QString>("family");
         QTest::addColumn<QString>("first");
@@ -324,6 +402,13 @@ class PatientWindowsTest : public QObject {
         QCOMPARE(field(&details, "txtVezetekNev")->text(), QStringLiteral("Kiss"));
         type(field(&details, "txtTajszam"), QStringLiteral("123456789012345"));
         QCOMPARE(field(&details, "txtTajszam")->text(), QStringLiteral("12345678901"));
+        // A name longer than its column is refused while typing, never cut when stored.
+        for (QChar typed : QStringLiteral("Máriaterézia Krisztina")) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(typed));
+            QApplication::sendEvent(field(&details, "txtKeresztNev"), &key);
+        }
+        QCOMPARE(field(&details, "txtKeresztNev")->text(), QStringLiteral("Máriaterézia Krisz"));
+        QCOMPARE(field(&details, "txtKeresztNev")->maxLength(), 18);
         type(field(&details, "txtMagassag"), QStringLiteral("1a8x05"));
         QCOMPARE(field(&details, "txtMagassag")->text(), QStringLiteral("180"));
     }
@@ -334,13 +419,13 @@ class PatientWindowsTest : public QObject {
         TbetegadatForm& details = f.windows.patientDetails();
         QVERIFY(details.begin(TbetegadatForm::NewPatient));
         QLabel* bmi = child<QLabel>(&details, "lblBMI");
-        QCOMPARE(bmi->text(), QStringLiteral("0.00"));
+        QCOMPARE(bmi->text(), QString());
         type(field(&details, "txtMagassag"), QStringLiteral("180"));
-        QCOMPARE(bmi->text(), QStringLiteral("0.00"));
+        QCOMPARE(bmi->text(), QString());
         type(field(&details, "txtSuly"), QStringLiteral("81"));
         QCOMPARE(bmi->text(), QStringLiteral("25.00"));
         field(&details, "txtMagassag")->clear();
-        QCOMPARE(bmi->text(), QStringLiteral("0.00"));
+        QCOMPARE(bmi->text(), QString());
     }
 
     void anOfficeReadingWithDiastolicZeroIsRefused() {
@@ -356,7 +441,7 @@ class PatientWindowsTest : public QObject {
         QVERIFY(!child<QWidget>(&details, "btnMean")->isEnabled());
 
         click(&details, "btnNewReading");
-        QCOMPARE(child<QAbstractButton>(&details, "btnNewReading")->text(), f.message(61));
+        QCOMPARE(shownText(child<QAbstractButton>(&details, "btnNewReading")), f.message(61));
         for (const char* name : {"btnMedAdd", "btnMedEdit", "btnDeleteReading", "btnMean"})
             QVERIFY2(!child<QWidget>(&details, name)->isEnabled(), name);
         type(field(&details, "txtSystole"), QStringLiteral("120"));
@@ -374,7 +459,7 @@ class PatientWindowsTest : public QObject {
         const Row reading = f.data->officeReadings(kiss).rows().front();
         QCOMPARE(reading.dayCount(u"MeresDatuma"), toDayCount(QDate::currentDate()));
         QCOMPARE(reading.integer(u"Diastole"), 80);
-        QCOMPARE(child<QAbstractButton>(&details, "btnNewReading")->text(), f.message(60));
+        QCOMPARE(shownText(child<QAbstractButton>(&details, "btnNewReading")), f.message(60));
         QCOMPARE(field(&details, "txtMeanSystole")->text(), QStringLiteral("120"));
         QVERIFY(child<QWidget>(&details, "btnMedAdd")->isEnabled());
         QVERIFY(field(&details, "txtSystole")->isReadOnly());
@@ -387,6 +472,15 @@ class PatientWindowsTest : public QObject {
         click(&details, "btnNewReading");
         QCOMPARE(field(&details, "txtMeanSystole")->text(), QStringLiteral("125"));
         QCOMPARE(field(&details, "txtMeanDiastole")->text(), QStringLiteral("82"));
+        // Delete asks first and names the reading; No keeps it.
+        f.dialogs.messages.clear();
+        f.dialogs.messageAnswers = {DialogResult::No, DialogResult::Yes, DialogResult::Yes};
+        click(&details, "btnDeleteReading");
+        QCOMPARE(f.count("rendintvernyomas"), 2);
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        QCOMPARE(f.dialogs.messages.front().lines.front(), f.message(1181));
+        QVERIFY2(f.dialogs.messages.front().lines.join(' ').contains(QStringLiteral("131/85")),
+                 qPrintable(f.dialogs.messages.front().lines.join(' ')));
         click(&details, "btnDeleteReading");
         QCOMPARE(f.count("rendintvernyomas"), 1);
         QCOMPARE(f.data->officeReadings(kiss).rows().front().integer(u"Systole"), 120);
@@ -416,7 +510,7 @@ class PatientWindowsTest : public QObject {
             QVERIFY(patients.windowTitle().startsWith(f.message(293)));
             QCOMPARE(column(patients.list(), 0),
                      (QStringList{QStringLiteral("Kiss"), QStringLiteral("Nagy")}));
-            QCOMPARE(child<QAbstractButton>(&patients, "btnEdit")->text(), f.message(80));
+            QCOMPARE(shownText(child<QAbstractButton>(&patients, "btnEdit")), f.message(80));
             QVERIFY(!child<QWidget>(&patients, "btnNew")->isVisible());
             QVERIFY(!child<QWidget>(&patients, "btnDelete")->isVisible());
             // Looking at another physician's patient does not select it.
@@ -466,6 +560,69 @@ class PatientWindowsTest : public QObject {
                               QStringLiteral("Kiss")}));
         QTest::keyClicks(search, QStringLiteral("22"));
         QCOMPARE(f.data->selection().betegAz, nagy);
+    }
+
+    // A search without a hit highlights no row and keeps OK, Edit and Delete off until a hit or
+    // a click, so Enter never takes a patient the user believes was found.
+    void searchWithoutAHitSelectsNothing_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("row"); // the highlighted family name, empty for none
+        QTest::newRow("hit") << "Ko"
+                             << "Kovács";
+        QTest::newRow("hit from the start only") << "Na"
+                                                 << "Nagy";
+        QTest::newRow("inside a name") << "ovac"
+                                       << "";
+        QTest::newRow("no such name") << "Zs"
+                                      << "";
+        QTest::newRow("case differs") << "kiss"
+                                      << "";
+        QTest::newRow("hit, then a letter too many") << "Kissz"
+                                                     << "";
+    }
+    void searchWithoutAHitSelectsNothing() {
+        QFETCH(QString, typed);
+        QFETCH(QString, row);
+        ClinicFixture f;
+        const int doctor = f.addPhysician(QStringLiteral("Szabó"));
+        const int kiss = f.addPatient(doctor, QStringLiteral("Kiss"), QStringLiteral("Anna"),
+                                      QStringLiteral("333"));
+        f.addPatient(doctor, QStringLiteral("Kovács"), QStringLiteral("Béla"),
+                     QStringLiteral("111"));
+        f.addPatient(doctor, QStringLiteral("Nagy"), QStringLiteral("Ida"), QStringLiteral("222"));
+        f.select(doctor, kiss);
+        Tbetegvalasztas& list = f.windows.patients();
+        bool checked = false;
+        whenModal(&list, [&] {
+            QCOMPARE(list.list()->currentItem()->text(0), QStringLiteral("Kiss"));
+            QTest::keyClicks(field(&list, "txtSearch"), typed);
+            const QList<QTreeWidgetItem*> selected = list.list()->selectedItems();
+            auto* ok = child<QPushButton>(&list, "btnOK");
+            if (row.isEmpty()) {
+                QVERIFY(selected.isEmpty());
+                for (const char* name : {"btnOK", "btnEdit", "btnDelete"})
+                    QVERIFY2(!child<QWidget>(&list, name)->isEnabled(), name);
+                QTest::keyClick(field(&list, "txtSearch"), Qt::Key_Return);
+                QVERIFY(list.isVisible());
+                // A click on a row takes it after all.
+                QTreeWidgetItem* nagy = list.list()->topLevelItem(2);
+                QTest::mouseClick(list.list()->viewport(), Qt::LeftButton, {},
+                                  list.list()->visualItemRect(nagy).center());
+                QVERIFY(ok->isEnabled());
+                QCOMPARE(list.list()->selectedItems().value(0), nagy);
+            } else {
+                QCOMPARE(selected.size(), 1);
+                QCOMPARE(selected.front()->text(0), row);
+                QVERIFY(ok->isEnabled());
+            }
+            checked = true;
+            QTest::keyClick(field(&list, "txtSearch"), Qt::Key_Return);
+        });
+        QCOMPARE(list.showModal(Tbetegvalasztas::Selection), int(QDialog::Accepted));
+        QVERIFY(checked);
+        const QString chosen = row.isEmpty() ? QStringLiteral("Nagy") : row;
+        QCOMPARE(f.data->locateKey(u"Beteg", f.data->selection().betegAz)->text(u"VezetekNev"),
+                 chosen);
     }
 
     void complaintsAreDatedWhileBeingWritten() {

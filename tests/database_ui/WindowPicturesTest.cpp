@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QTabWidget>
+#include <cstdio>
 
 using namespace diurna;
 using namespace diurna::test;
@@ -120,8 +121,12 @@ class WindowPicturesTest : public QObject {
 // The pictures are taken on whatever display is there (a virtual one under xvfb-run); the
 // ordinary run stays offscreen.
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("DIURNA_SCREENSHOTS"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a folder for the pictures there is nothing to do: the run says "skipped" (exit
+    // code 77, which ctest reads so) rather than passing.
+    if (qEnvironmentVariableIsEmpty("DIURNA_SCREENSHOTS")) {
+        std::printf("skipped: DIURNA_SCREENSHOTS is not set\n");
+        return 77;
+    }
     QTemporaryDir runtime;
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     GuardedApplication app(argc, argv);

@@ -206,12 +206,14 @@ TEST(Configuration, ValueWithLineBreakCannotForgeAnotherKey) {
               QStringLiteral("quarvelik"));
 }
 
-TEST(ProgramSettings, ExchangeFolderGetsTrailingSlashAndEmptyOneDoesNotAskForIdentity) {
+TEST(ProgramSettings, ExchangeFolderGetsTrailingSlashAndEmptyOneAsksForIdentity) {
     struct Case {
         const char* vsfDir;
         const char* expected;
+        bool incomplete;
     };
-    const Case cases[] = {{"/srv/vsf", "/srv/vsf/"}, {"/srv/vsf/", "/srv/vsf/"}, {"", "/"}};
+    const Case cases[] = {
+        {"/srv/vsf", "/srv/vsf/", false}, {"/srv/vsf/", "/srv/vsf/", false}, {"", "/", true}};
     for (const Case& c : cases) {
         test::TestHome t;
         writePlainConfiguration(t.home(), QByteArray("[ID]\nName=a\nID=b\nEmail=c\nEmailTo=d\n"
@@ -219,7 +221,8 @@ TEST(ProgramSettings, ExchangeFolderGetsTrailingSlashAndEmptyOneDoesNotAskForIde
                                               c.vsfDir + "\n");
         const ProgramSettings s = loadProgramSettings(loaded(t.home()));
         EXPECT_EQ(s.identity.vsfDir, QString::fromLatin1(c.expected));
-        EXPECT_FALSE(identityIncomplete(s.identity)) << c.vsfDir;
+        // The identity window requires the folder too: an empty one asks at start-up.
+        EXPECT_EQ(identityIncomplete(s.identity), c.incomplete) << c.vsfDir;
     }
     test::TestHome fresh;
     EXPECT_TRUE(identityIncomplete(loadProgramSettings(loaded(fresh.home())).identity));

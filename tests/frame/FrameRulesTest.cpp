@@ -121,20 +121,19 @@ TEST(IdentityInput, RejectedCharactersAndTheEnablingRule) {
     EXPECT_EQ(withoutRejectedCharacters(QStringLiteral("dr. <Kiss> (Anna)")),
               QStringLiteral("dr. Kiss Anna"));
 
-    const IdentityFields full{QStringLiteral("Kiss Anna"),
-                              QStringLiteral("42"),
-                              QStringLiteral("to@x.hu"),
-                              QStringLiteral("cc@x.hu"),
-                              QStringLiteral("me@x.hu"),
-                              QStringLiteral("/srv/vsf/"),
-                              QString()};
+    const IdentityFields full{QStringLiteral("Kiss Anna"), QStringLiteral("42"),
+                              QStringLiteral("to@x.hu"),   QStringLiteral("cc@x.hu"),
+                              QStringLiteral("me@x.hu"),   QStringLiteral("/srv/vsf/"),
+                              QStringLiteral("sign.bmp")};
     EXPECT_TRUE(identityAcceptable(full));
-    IdentityFields noIdNoRecipient = full;
-    noIdNoRecipient.id.clear();
-    noIdNoRecipient.emailTo.clear();
-    EXPECT_TRUE(identityAcceptable(noIdNoRecipient));
-    for (QString IdentityFields::*required : {&IdentityFields::name, &IdentityFields::emailCC,
-                                              &IdentityFields::email, &IdentityFields::vsfDir}) {
+    IdentityFields noSignature = full;
+    noSignature.emailSign.clear();
+    EXPECT_TRUE(identityAcceptable(noSignature));
+    // The window accepts exactly what the start-up check asks for, or it would come back at
+    // every start with OK disabled.
+    for (QString IdentityFields::*required :
+         {&IdentityFields::name, &IdentityFields::id, &IdentityFields::email,
+          &IdentityFields::emailTo, &IdentityFields::emailCC, &IdentityFields::vsfDir}) {
         IdentityFields missing = full;
         (missing.*required).clear();
         EXPECT_FALSE(identityAcceptable(missing));

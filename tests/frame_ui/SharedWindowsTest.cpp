@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -162,7 +164,9 @@ class SharedWindowsTest : public QObject {
             QTest::keyClicks(edit("emailCC"), QStringLiteral("copy@clinic.example"));
             QVERIFY(!next->isEnabled()); // folder still missing
             window.findChild<QPushButton*>(QStringLiteral("browse"))->click();
-            QVERIFY(next->isEnabled()); // the identification number is not required
+            QVERIFY(!next->isEnabled()); // the identification number is required as well
+            QTest::keyClicks(edit("id"), QStringLiteral("42"));
+            QVERIFY(next->isEnabled());
             edit("email")->clear();
             QVERIFY(!next->isEnabled());
             QTest::keyClicks(edit("email"), QStringLiteral("anna@clinic.example"));
@@ -210,6 +214,60 @@ class SharedWindowsTest : public QObject {
                  IdentityWindow::Outcome::Cancelled);
         // Nothing was written by closing it.
         QCOMPARE(session->settings.values().identity.vsfDir, QStringLiteral("/no/such/folder/"));
+    }
+
+    // One rule at start-up, on opening and while typing: each of the six fields alone empty
+    // asks for the window at start-up, keeps OK off, and carries the "*" mark; typing it in
+    // enables OK.
+    void identityEachRequiredFieldAloneEmpty_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("key");
+        for (const auto& [field, key] : {std::pair{"name", "Name"},
+                                         {"id", "ID"},
+                                         {"email", "Email"},
+                                         {"emailTo", "EmailTo"},
+                                         {"emailCC", "EmailCC"},
+                                         {"vsfDir", "VSFDir"}})
+            QTest::newRow(field) << QString::fromLatin1(field) << QString::fromLatin1(key);
+    }
+    void identityEachRequiredFieldAloneEmpty() {
+        QFETCH(QString, field);
+        QFETCH(QString, key);
+        test::TestHome home;
+        auto session = test::makeSession(home);
+        test::ScriptedDialogs dialogs;
+        QTemporaryDir folder;
+        dialogs.folderAnswers << folder.path();
+        const std::pair<const char*, QString> values[] = {
+            {"Name", QStringLiteral("Kiss Anna")},      {"ID", QStringLiteral("7")},
+            {"Email", QStringLiteral("a@x.example")},   {"EmailTo", QStringLiteral("b@x.example")},
+            {"EmailCC", QStringLiteral("c@x.example")}, {"VSFDir", folder.path() + '/'}};
+        for (const auto& [name, value] : values)
+            QVERIFY(session->settings.write(QStringLiteral("ID"), QLatin1String(name),
+                                            key == QLatin1String(name) ? QString() : value));
+        // At start-up.
+        QVERIFY(identityIncomplete(session->settings.values().identity));
+        IdentityWindow window(*session);
+        bool checked = false;
+        whenShown([&] {
+            auto* ok = window.findChild<QPushButton*>(QStringLiteral("ok"));
+            QVERIFY(ok->isVisible());
+            QVERIFY(!ok->isEnabled()); // on opening
+            for (auto* caption : window.findChildren<QLabel*>(QRegularExpression("Caption$")))
+                QVERIFY2(caption->text().endsWith(QStringLiteral(" *")),
+                         qPrintable(caption->text()));
+            QCOMPARE(window.findChildren<QLabel*>(QRegularExpression("Caption$")).size(), 6);
+            if (field == QLatin1String("vsfDir"))
+                window.findChild<QPushButton*>(QStringLiteral("browse"))->click();
+            else
+                QTest::keyClicks(window.findChild<QLineEdit*>(field), QStringLiteral("x1"));
+            QVERIFY(ok->isEnabled()); // while typing
+            checked = true;
+            ok->click();
+        });
+        QCOMPARE(window.open(IdentityWindow::Purpose::FirstUse), IdentityWindow::Outcome::Ok);
+        QVERIFY(checked);
+        QVERIFY(!identityIncomplete(session->settings.values().identity));
     }
 
     void splashShowsVersionAndDateRightAligned_data() {

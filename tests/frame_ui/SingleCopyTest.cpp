@@ -19,6 +19,8 @@ void makeIdentityComplete(const HomeFolder& home) {
     for (const char* key : {"Name", "ID", "Email", "EmailTo", "EmailCC"})
         QVERIFY(
             configuration->write(QStringLiteral("ID"), QLatin1String(key), QStringLiteral("x")));
+    QVERIFY(configuration->write(QStringLiteral("ID"), QStringLiteral("VSFDir"),
+                                 home.path() + QLatin1Char('/')));
 }
 
 void startDiurna(QProcess& process, const HomeFolder& home, const QStringList& arguments) {

@@ -228,12 +228,10 @@ QImage background(const Palette& palette) {
     p.setPen(QColor(255, 255, 255));
     p.setFont(font(50, QFont::Bold));
     p.drawText(QPointF(44, 360), QStringLiteral("Diurna"));
-    p.setPen(QColor(255, 255, 255, 190));
-    p.setFont(font(15));
-    p.drawText(QPointF(47, 388), QStringLiteral("Ambulatory blood pressure"));
-    p.drawText(QPointF(47, 408), QStringLiteral("monitoring, day and night"));
+    // The program's name only: the main window is shown in every language, so the picture
+    // carries no words of one.
     p.setPen(QPen(palette.accent, 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(47, 424), QPointF(137, 424));
+    p.drawLine(QPointF(47, 384), QPointF(137, 384));
     return image;
 }
 

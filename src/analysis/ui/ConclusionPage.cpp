@@ -1,11 +1,11 @@
 #include "analysis/ui/ConclusionPage.h"
 
 #include "analysis/Conclusion.h"
-#include "analysis/ui/Mnemonics.h"
 #include "database/DatabaseError.h"
 #include "database/ui/DateStampedEdit.h"
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
+#include "frame/ui/Mnemonics.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -4,10 +4,10 @@
 #include "analysis/ComparisonFields.h"
 #include "analysis/Guideline.h"
 #include "analysis/chart/ui/ChartView.h"
-#include "analysis/ui/Mnemonics.h"
 #include "database/DatabaseError.h"
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
+#include "frame/ui/Mnemonics.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

@@ -1,9 +1,9 @@
 #include "analysis/ui/THatErt.h"
 
-#include "analysis/ui/Mnemonics.h"
 #include "database/DatabaseError.h"
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
+#include "frame/ui/Mnemonics.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

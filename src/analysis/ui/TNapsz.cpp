@@ -1,9 +1,9 @@
 #include "analysis/ui/TNapsz.h"
 
 #include "analysis/DayCountText.h"
-#include "analysis/ui/Mnemonics.h"
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
+#include "frame/ui/Mnemonics.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -11,7 +11,6 @@
 #include "analysis/ui/ExaminationComparisonWindow.h"
 #include "analysis/ui/InterpretationPage.h"
 #include "analysis/ui/MeasurementListDelegate.h"
-#include "analysis/ui/Mnemonics.h"
 #include "analysis/ui/StatisticsPage.h"
 #include "analysis/ui/THatErt.h"
 #include "analysis/ui/TNapsz.h"
@@ -20,6 +19,7 @@
 #include "database/DatabaseError.h"
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
+#include "frame/ui/Mnemonics.h"
 #include "frame/ui/PrinterCheck.h"
 
 #include <QButtonGroup>

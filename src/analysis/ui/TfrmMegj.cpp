@@ -1,10 +1,10 @@
 #include "analysis/ui/TfrmMegj.h"
 
 #include "analysis/MeasurementSample.h"
-#include "analysis/ui/Mnemonics.h"
 #include "database/DatabaseError.h"
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
+#include "frame/ui/Mnemonics.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

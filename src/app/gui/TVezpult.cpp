@@ -11,6 +11,7 @@
 #include "frame/HostLink.h"
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
+#include "frame/ui/Mnemonics.h"
 #include "frame/ui/PictureButton.h"
 
 #include <QApplication>
@@ -185,6 +186,7 @@ void TVezpult::buildMenu() {
     action(help, "mnuHelp", 21, "Help", [this] { runCommand(MainCommand::Help); });
     action(help, "mnuDateTime", 24, "Date/Time", [this] { runCommand(MainCommand::DateTime); });
     action(help, "mnuAbout", 23, "About", [this] { runCommand(MainCommand::About); });
+    assignMenuMnemonics(bar);
 }
 
 void TVezpult::buildButtons(double scale) {

@@ -1,4 +1,4 @@
 #pragma once
 
-// The windows' captions are fitted the same way as the printed reports' ones.
+// The windows' captions: whole translations (windowCaption), laid out to fit.
 #include "frame/DesignText.h"

@@ -24,9 +24,9 @@ QFormLayout* medicationForm(const Session& session, QWidget* drugName, QLineEdit
                             QLineEdit* dose) {
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    form->addRow(designText(session, 468, "Drug name______"), drugName);
-    form->addRow(designText(session, 469, "Times a day_________"), timesADay);
-    form->addRow(designText(session, 470, "Dose___________"), dose);
+    form->addRow(windowCaption(session, 468, "Drug name______"), drugName);
+    form->addRow(windowCaption(session, 469, "Times a day_________"), timesADay);
+    form->addRow(windowCaption(session, 470, "Dose___________"), dose);
     return form;
 }
 

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace diurna {
 namespace {
@@ -24,7 +25,7 @@ MedicationPanel::MedicationPanel(Session& session, TDMVesp& dataModule,
                                  std::function<int()> storedPatient, QWidget* parent)
     : QWidget(parent), session_(session), data_(dataModule),
       storedPatient_(std::move(storedPatient)), lbGyogyszer_(new QTreeWidget(this)),
-      btnAdd_(new QPushButton(designText(session, 467, "Add medication______"), this)),
+      btnAdd_(new QPushButton(windowCaption(session, 467, "Add medication______"), this)),
       btnEdit_(new QPushButton(session.text(78, "Edit"), this)),
       newWindow_(new Tujgyogyszer(session, dataModule, this)),
       editWindow_(new Tujgymodos(session, dataModule, this)) {
@@ -35,7 +36,12 @@ MedicationPanel::MedicationPanel(Session& session, TDMVesp& dataModule,
     lbGyogyszer_->setHeaderLabels({session.text(468, "Drug name"), session.text(469, "Times a day"),
                                    session.text(470, "Dose")});
     lbGyogyszer_->header()->resizeSection(NameColumn, 240);
-    lbGyogyszer_->header()->resizeSection(TimesColumn, 100);
+    // Wide enough for the heading in every language ("Naponta hányszor").
+    const QFontMetrics headingMetrics(lbGyogyszer_->header()->font());
+    lbGyogyszer_->header()->resizeSection(
+        TimesColumn, std::max(100, headingMetrics.horizontalAdvance(
+                                       lbGyogyszer_->headerItem()->text(TimesColumn)) +
+                                       24));
     lbGyogyszer_->headerItem()->setTextAlignment(TimesColumn, Qt::AlignCenter);
     connect(lbGyogyszer_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         if (item && btnEdit_->isEnabled())

@@ -9,6 +9,7 @@
 #include "frame/Session.h"
 #include "frame/WallClock.h"
 #include "frame/ui/Dialogs.h"
+#include "frame/ui/Mnemonics.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -47,8 +48,8 @@ OfficeReadingsPanel::OfficeReadingsPanel(Session& session, TDMVesp& dataModule,
       txtPulzus_(valueEdit("txtPulzus", this)), txtMeanSystole_(valueEdit("txtMeanSystole", this)),
       txtMeanDiastole_(valueEdit("txtMeanDiastole", this)),
       txtMeanPulzus_(valueEdit("txtMeanPulzus", this)), btnNew_(new QPushButton(this)),
-      btnDelete_(new QPushButton(designText(session, 462, "Delete reading______"), this)),
-      btnMean_(new QPushButton(designText(session, 461, "Mean of readings____"), this)) {
+      btnDelete_(new QPushButton(windowCaption(session, 462, "Delete reading______"), this)),
+      btnMean_(new QPushButton(windowCaption(session, 461, "Mean of readings____"), this)) {
     lbRendInt_->setObjectName(QStringLiteral("lbRendInt"));
     lbRendInt_->setRootIsDecorated(false);
     lbRendInt_->setUniformRowHeights(true);
@@ -80,7 +81,7 @@ OfficeReadingsPanel::OfficeReadingsPanel(Session& session, TDMVesp& dataModule,
     // The values of the selected reading and, beside them, the means of all readings.
     const QString unit = session.text(155, "mmHg");
     auto* values = new QGridLayout;
-    auto* meanLabel = new QLabel(designText(session, 224, "Mean_______"), this);
+    auto* meanLabel = new QLabel(windowCaption(session, 224, "Mean_______"), this);
     values->addWidget(meanLabel, 0, 2, Qt::AlignRight);
     const struct {
         QLineEdit* edit;
@@ -93,7 +94,7 @@ OfficeReadingsPanel::OfficeReadingsPanel(Session& session, TDMVesp& dataModule,
                 {txtPulzus_, txtMeanPulzus_, 364, "Pulse__________", "1/min"}};
     int row = 1;
     for (const auto& r : rows) {
-        auto* label = new QLabel(designText(session, r.number, r.design), this);
+        auto* label = new QLabel(windowCaption(session, r.number, r.design), this);
         label->setBuddy(r.edit);
         // A hidden value keeps its place, so that the means stay where they are.
         QSizePolicy policy = r.edit->sizePolicy();
@@ -190,8 +191,9 @@ void OfficeReadingsPanel::setEntering(bool entering) {
     entering_ = entering;
     for (QLineEdit* edit : {txtSystole_, txtDiastole_, txtPulzus_})
         edit->setReadOnly(!entering);
-    btnNew_->setText(entering ? designText(session_, 61, "Save________")
-                              : designText(session_, 60, "New_________"));
+    btnNew_->setText(entering ? windowCaption(session_, 61, "Save________")
+                              : windowCaption(session_, 60, "New_________"));
+    assignMnemonics(window());
     const bool any = !readings_.isEmpty();
     btnDelete_->setEnabled(any && !entering);
     btnMean_->setEnabled(any && !entering);
@@ -232,7 +234,19 @@ void OfficeReadingsPanel::discardReading() {
 }
 
 void OfficeReadingsPanel::btnDeleteClick() {
-    if (vernyAzon_ == -1)
+    const QTreeWidgetItem* item = lbRendInt_->currentItem();
+    if (vernyAzon_ == -1 || !item)
+        return;
+    // The reading is named, so that the user sees which of several alike rows goes.
+    const QString reading = item->text(DateColumn) + QLatin1Char(' ') + item->text(TimeColumn) +
+                            QStringLiteral("   ") + item->text(SystoleColumn) + QLatin1Char('/') +
+                            item->text(DiastoleColumn) + QStringLiteral(" mmHg   ") +
+                            item->text(PulseColumn) + QLatin1Char(' ') +
+                            lbRendInt_->headerItem()->text(PulseColumn);
+    const QStringList lines = {session_.text(1181, "Do you want to delete this office reading?"),
+                               QString(), reading};
+    if (dialogs().message(lines, MessageKind::Question, DialogButton::Yes | DialogButton::No) !=
+        DialogResult::Yes)
         return;
     deleteOfficeReading(data_, vernyAzon_);
     load(betegAz_);

@@ -2,10 +2,13 @@
 
 #include "database/DataModule.h"
 #include "database/RowChangedElsewhere.h"
+#include "database/SelectionEvents.h"
 #include "database/records/PatientRecords.h"
 #include "database/ui/DateStampedEdit.h"
 #include "database/ui/RowChangedNotice.h"
 #include "frame/Session.h"
+#include "frame/ui/Dialogs.h"
+#include "frame/ui/Mnemonics.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -24,6 +27,7 @@ TDiagnozis::TDiagnozis(Session& session, TDMVesp& dataModule, QWidget* parent)
     txtMegjegyzes_->setObjectName(QStringLiteral("txtMegjegyzes"));
     btnOK_->setObjectName(QStringLiteral("btnOK"));
     btnCancel_->setObjectName(QStringLiteral("btnCancel"));
+    // Enter writes a new line of the diary; OK is the button the window returns to.
     btnOK_->setAutoDefault(false);
     btnCancel_->setAutoDefault(false);
     connect(btnOK_, &QPushButton::clicked, this, &TDiagnozis::btnOKClick);
@@ -36,6 +40,15 @@ TDiagnozis::TDiagnozis(Session& session, TDMVesp& dataModule, QWidget* parent)
     layout->addWidget(txtMegjegyzes_, 1);
     layout->addLayout(buttons);
     resize(560, 380);
+    assignMnemonics(this);
+    // Queued: the question waits until the selection has been stored and announced.
+    connect(&data_.events(), &SelectionEvents::patientChanged, this,
+            &TDiagnozis::currentPatientChanged, Qt::QueuedConnection);
+}
+
+QString TDiagnozis::patientName() const {
+    return (patient_.text(u"VezetekNev") + QLatin1Char(' ') + patient_.text(u"KeresztNev"))
+        .trimmed();
 }
 
 bool TDiagnozis::showForCurrentPatient() {
@@ -43,13 +56,39 @@ bool TDiagnozis::showForCurrentPatient() {
     std::optional<Row> patient = betegAz == -1 ? std::nullopt : data_.locateKey(u"Beteg", betegAz);
     if (!patient)
         return false;
-    patient_ = std::move(*patient);
-    txtMegjegyzes_->setDiaryText(patient_.text(u"Megjegyzes"));
+    // Open again for the same patient: the text being written stays.
+    if (!isVisible() || patient->key() != patient_.key()) {
+        patient_ = std::move(*patient);
+        txtMegjegyzes_->setDiaryText(patient_.text(u"Megjegyzes"));
+        setWindowTitle(session_.text(59, "Opinion") + QStringLiteral(" - ") + patientName());
+    }
     show();
     raise();
     activateWindow();
     txtMegjegyzes_->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+bool TDiagnozis::edited() const {
+    return txtMegjegyzes_->textWithoutUnusedStamp() != patient_.text(u"Megjegyzes");
+}
+
+void TDiagnozis::currentPatientChanged() {
+    if (!isVisible() || data_.selection().betegAz == patient_.key())
+        return;
+    // The window never follows the selection: what was written belongs to the patient it was
+    // opened for, so the user decides whether to keep it for that patient, then it closes.
+    if (edited()) {
+        const QStringList lines = {
+            session_.text(1182, "The current patient has changed. Do you want to store the "
+                                "opinion written for this patient?"),
+            QString(), patientName()};
+        if (dialogs().message(lines, MessageKind::Question, DialogButton::Yes | DialogButton::No) ==
+            DialogResult::Yes)
+            btnOKClick();
+    }
+    if (isVisible())
+        reject();
 }
 
 void TDiagnozis::btnOKClick() {

@@ -13,7 +13,9 @@ class TDMVesp;
 struct Session;
 
 // The opinion window: the physician's conclusion on the current patient's examination
-// (Beteg.Megjegyzes), kept as a dated diary. Shown without blocking the examination viewer.
+// (Beteg.Megjegyzes), kept as a dated diary. Shown without blocking the examination viewer; its
+// title names the patient, and when another patient becomes current it offers to store the text
+// for its own patient and closes.
 class TDiagnozis : public QDialog {
     Q_OBJECT
 
@@ -27,6 +29,9 @@ class TDiagnozis : public QDialog {
 
   private:
     void btnOKClick();
+    void currentPatientChanged();
+    bool edited() const;
+    QString patientName() const;
 
     Session& session_;
     TDMVesp& data_;

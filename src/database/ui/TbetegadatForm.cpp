@@ -16,6 +16,8 @@
 #include "database/ui/RowChangedNotice.h"
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
+#include "frame/ui/Mnemonics.h"
+#include "frame/ui/TabOrder.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
@@ -24,7 +26,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -58,27 +59,26 @@ QLineEdit* measureEdit(const char* name, QWidget* parent) {
 
 TbetegadatForm::TbetegadatForm(Session& session, TDMVesp& dataModule, QWidget* parent)
     : QDialog(parent), session_(session), data_(dataModule),
-      birthLayout_(
-          BirthDateLayout::fromShortFormat(QLocale::system().dateFormat(QLocale::ShortFormat))),
+      birthLayout_(BirthDateLayout::fromShortFormat(session.text(73, "dd/MM/yyyy"))),
       pages_(new QTabWidget(this)),
       readings_(new OfficeReadingsPanel(
           session, dataModule, [this] { return storedPatient(); }, this)),
       medication_(new MedicationPanel(
           session, dataModule, [this] { return storedPatient(); }, this)),
-      btnRisk_(new QPushButton(designText(session, 463, "Risk calculation____"), this)),
-      btnCVReport_(new QPushButton(designText(session, 464, "CV report___________"), this)),
+      btnRisk_(new QPushButton(windowCaption(session, 463, "Risk calculation____"), this)),
+      btnCVReport_(new QPushButton(windowCaption(session, 464, "CV report___________"), this)),
       btnPatientReport_(
-          new QPushButton(designText(session, 465, "Print patient report______"), this)),
+          new QPushButton(windowCaption(session, 465, "Print patient report______"), this)),
       btnOK_(new QPushButton(session.text(13, "OK"), this)),
       btnCancel_(new QPushButton(session.text(14, "Cancel"), this)) {
     setObjectName(QStringLiteral("TbetegadatForm"));
     setWindowTitle(session.text(49, "Patient details"));
 
     pages_->setObjectName(QStringLiteral("pages"));
-    pages_->addTab(buildPersonalPage(), designText(session, 72, "Patient data________"));
-    pages_->addTab(buildHistoryPage(), designText(session, 471, "Referral and history____"));
-    pages_->addTab(readings_, designText(session, 46, "Office readings_____"));
-    pages_->addTab(medication_, designText(session, 50, "Medication__________"));
+    pages_->addTab(buildPersonalPage(), windowCaption(session, 72, "Patient data________"));
+    pages_->addTab(buildHistoryPage(), windowCaption(session, 471, "Referral and history____"));
+    pages_->addTab(readings_, windowCaption(session, 46, "Office readings_____"));
+    pages_->addTab(medication_, windowCaption(session, 50, "Medication__________"));
     connect(readings_, &OfficeReadingsPanel::enteringChanged, this,
             &TbetegadatForm::enteringReadingChanged);
 
@@ -94,6 +94,8 @@ TbetegadatForm::TbetegadatForm(Session& session, TDMVesp& dataModule, QWidget* p
         n.button->setObjectName(QLatin1String(n.name));
         n.button->setAutoDefault(false);
     }
+    // Enter in a field takes OK, which checks the input as a click would.
+    btnOK_->setDefault(true);
     connect(btnRisk_, &QPushButton::clicked, this, [this] { runHook(hooks_.riskFactors); });
     connect(btnCVReport_, &QPushButton::clicked, this, [this] { runHook(hooks_.cvReport); });
     connect(btnPatientReport_, &QPushButton::clicked, this,
@@ -114,6 +116,15 @@ TbetegadatForm::TbetegadatForm(Session& session, TDMVesp& dataModule, QWidget* p
     layout->addLayout(buttons);
     setHooks({});
     resize(820, 560);
+
+    // The header is built after the pages; Tab follows the screen: header, pages, buttons.
+    QList<QWidget*> order = headerFields_;
+    order << pages_;
+    for (int i = 0; i < pages_->count(); ++i)
+        order << tabStopsOf(pages_->widget(i));
+    order << btnRisk_ << btnCVReport_ << btnPatientReport_ << btnOK_ << btnCancel_;
+    chainTabOrder(order);
+    assignMnemonics(this);
 }
 
 TbetegadatForm::~TbetegadatForm() = default;
@@ -132,10 +143,11 @@ QWidget* TbetegadatForm::buildHeader() {
         edit->setObjectName(QStringLiteral("txt") + name);
         edit->setValidator(validator);
         fields_.add(name, edit, "Beteg");
-        auto* label = new QLabel(designText(session_, look.number, look.design), box);
+        auto* label = new QLabel(windowCaption(session_, look.number, look.design), box);
         label->setBuddy(edit);
         grid->addWidget(label, 0, column);
         grid->addWidget(edit, 1, column);
+        headerFields_ << edit;
         if (name == QLatin1String("VezetekNev"))
             txtVezetekNev_ = edit;
         ++column;
@@ -143,10 +155,11 @@ QWidget* TbetegadatForm::buildHeader() {
     txtSzuldat_ = new QLineEdit(box);
     txtSzuldat_->setObjectName(QStringLiteral("txtSzuldat"));
     txtSzuldat_->setInputMask(birthLayout_.inputMask());
-    auto* birthLabel = new QLabel(designText(session_, 30, "Date of birth___"), box);
+    auto* birthLabel = new QLabel(windowCaption(session_, 30, "Date of birth___"), box);
     birthLabel->setBuddy(txtSzuldat_);
     grid->addWidget(birthLabel, 0, column);
     grid->addWidget(txtSzuldat_, 1, column);
+    headerFields_ << txtSzuldat_;
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(2, 2);
@@ -172,7 +185,7 @@ QWidget* TbetegadatForm::buildPersonalPage() {
     sexLine->addWidget(rbMale_);
     sexLine->addWidget(rbFemale_);
     sexLine->addStretch(1);
-    address->addRow(designText(session_, 42, "Sex_____________"), sex);
+    address->addRow(windowCaption(session_, 42, "Sex_____________"), sex);
 
     const FieldLook looks[] = {
         {"IranySzam", 33, "Postal code_____"}, {"Varos", 31, "City____________"},
@@ -185,7 +198,7 @@ QWidget* TbetegadatForm::buildPersonalPage() {
         const QString name = QLatin1String(look.column);
         edit->setObjectName(QStringLiteral("txt") + name);
         fields_.add(name, edit, "Beteg");
-        address->addRow(designText(session_, look.number, look.design), edit);
+        address->addRow(windowCaption(session_, look.number, look.design), edit);
     }
 
     auto* body = new QGroupBox(page);
@@ -208,16 +221,16 @@ QWidget* TbetegadatForm::buildPersonalPage() {
         row->addStretch(1);
         return line;
     };
-    measures->addRow(designText(session_, 40, "Height__________"), unitRow(txtMagassag_, "cm"));
-    measures->addRow(designText(session_, 41, "Weight__________"), unitRow(txtSuly_, "kg"));
+    measures->addRow(windowCaption(session_, 40, "Height__________"), unitRow(txtMagassag_, "cm"));
+    measures->addRow(windowCaption(session_, 41, "Weight__________"), unitRow(txtSuly_, "kg"));
     auto* bmiLine = new QWidget(body);
     auto* bmiRow = new QHBoxLayout(bmiLine);
     bmiRow->setContentsMargins(0, 0, 0, 0);
     bmiRow->addWidget(lblBMI_);
     bmiRow->addWidget(new QLabel(QStringLiteral("kg/m²"), bmiLine));
     bmiRow->addStretch(1);
-    measures->addRow(designText(session_, 45, "BMI_____________"), bmiLine);
-    measures->addRow(designText(session_, 39, "Upper arm circumference"),
+    measures->addRow(windowCaption(session_, 45, "BMI_____________"), bmiLine);
+    measures->addRow(windowCaption(session_, 39, "Upper arm circumference"),
                      unitRow(txtFelkarkorfogat_, "cm"));
     connect(txtMagassag_, &QLineEdit::textChanged, this, &TbetegadatForm::updateBodyMassIndex);
     connect(txtSuly_, &QLineEdit::textChanged, this, &TbetegadatForm::updateBodyMassIndex);
@@ -256,7 +269,7 @@ QWidget* TbetegadatForm::buildHistoryPage() {
         edit->setObjectName(QStringLiteral("txt") + name);
         edit->setTabChangesFocus(true);
         fields_.add(name, edit);
-        auto* label = new QLabel(designText(session_, look.number, look.design), page);
+        auto* label = new QLabel(windowCaption(session_, look.number, look.design), page);
         label->setBuddy(edit);
         grid->addWidget(label, look.row, look.col);
         // The dated texts are the diaries: they get the taller places.
@@ -318,7 +331,9 @@ void TbetegadatForm::showBirthDate() {
 }
 
 void TbetegadatForm::updateBodyMassIndex() {
-    lblBMI_->setText(bodyMassIndexText(txtMagassag_->text(), txtSuly_->text()));
+    // Without both a height and a weight there is no index to show, not an index of 0.
+    const bool known = bodyMassIndex(txtMagassag_->text(), txtSuly_->text()) > 0;
+    lblBMI_->setText(known ? bodyMassIndexText(txtMagassag_->text(), txtSuly_->text()) : QString());
 }
 
 void TbetegadatForm::enteringReadingChanged(bool entering) {

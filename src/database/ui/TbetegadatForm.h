@@ -86,6 +86,7 @@ class TbetegadatForm : public QDialog {
     QTabWidget* pages_;
     QLineEdit* txtVezetekNev_ = nullptr;
     QLineEdit* txtSzuldat_ = nullptr;
+    QList<QWidget*> headerFields_; // in the order they stand
     QLineEdit* txtMagassag_ = nullptr;
     QLineEdit* txtSuly_ = nullptr;
     QLineEdit* txtFelkarkorfogat_ = nullptr;

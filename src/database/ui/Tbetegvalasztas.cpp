@@ -8,6 +8,7 @@
 #include "database/ui/TbetegadatForm.h"
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
+#include "frame/ui/Mnemonics.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -32,7 +33,7 @@ Tbetegvalasztas::Tbetegvalasztas(Session& session, TDMVesp& dataModule, Tbetegad
     : QDialog(parent), session_(session), data_(dataModule), details_(details),
       lbBeteg_(new QTreeWidget(this)), lblSearch_(new QLabel(this)),
       txtSearch_(new QLineEdit(this)),
-      lblSearchBy_(new QLabel(designText(session, 75, "Search by____"), this)),
+      lblSearchBy_(new QLabel(windowCaption(session, 75, "Search by____"), this)),
       cbSearchBy_(new QComboBox(this)), btnOK_(new QPushButton(this)),
       btnCancel_(new QPushButton(session.text(14, "Cancel"), this)),
       btnNew_(new QPushButton(session.text(60, "New"), this)), btnEdit_(new QPushButton(this)),
@@ -114,6 +115,7 @@ Tbetegvalasztas::Tbetegvalasztas(Session& session, TDMVesp& dataModule, Tbetegad
     layout->addLayout(search);
     layout->addWidget(lbBeteg_, 1);
     layout->addLayout(commands);
+    assignMnemonics(this);
 }
 
 void Tbetegvalasztas::begin(int mode) {
@@ -121,12 +123,13 @@ void Tbetegvalasztas::begin(int mode) {
     order_ = PatientOrder::ByName;
     cbSearchBy_->setCurrentIndex(0);
     txtSearch_->clear();
-    lblSearch_->setText(designText(session_, 77, "Search______"));
+    lblSearch_->setText(windowCaption(session_, 77, "Search______"));
     const bool transfer = mode == Transfer;
     btnNew_->setVisible(!transfer);
     btnDelete_->setVisible(!transfer);
     btnOK_->setText(transfer ? session_.text(79, "Done") : session_.text(13, "OK"));
     btnEdit_->setText(transfer ? session_.text(80, "Take over") : session_.text(78, "Edit"));
+    assignMnemonics(this);
     load();
     lbBeteg_->setFocus();
 }
@@ -192,18 +195,32 @@ void Tbetegvalasztas::selectRow(int index) {
     if (!item)
         return;
     lbBeteg_->setCurrentItem(item);
+    item->setSelected(true);
     lbBeteg_->scrollToItem(item);
 }
 
 int Tbetegvalasztas::selectedKey() const {
-    const QTreeWidgetItem* item = lbBeteg_->currentItem();
-    return item ? item->data(FamilyColumn, Qt::UserRole).toInt() : -1;
+    const QList<QTreeWidgetItem*> selected = lbBeteg_->selectedItems();
+    return selected.isEmpty() ? -1 : selected.front()->data(FamilyColumn, Qt::UserRole).toInt();
 }
 
 void Tbetegvalasztas::lbBetegSelectionChanged() {
-    if (loading_ || mode_ == Transfer || !lbBeteg_->currentItem())
+    if (loading_)
+        return;
+    enableRowCommands(!lbBeteg_->selectedItems().isEmpty());
+    if (mode_ == Transfer || lbBeteg_->selectedItems().isEmpty())
         return;
     selectPatient(data_, selectedKey());
+}
+
+void Tbetegvalasztas::enableRowCommands(bool rowSelected) {
+    if (patients_.isEmpty())
+        return;
+    // In transfer mode OK only closes the list; it takes no row.
+    if (mode_ != Transfer)
+        btnOK_->setEnabled(rowSelected);
+    btnEdit_->setEnabled(rowSelected);
+    btnDelete_->setEnabled(rowSelected);
 }
 
 void Tbetegvalasztas::lbBetegDblClick(QTreeWidgetItem* item) {
@@ -212,10 +229,14 @@ void Tbetegvalasztas::lbBetegDblClick(QTreeWidgetItem* item) {
 }
 
 void Tbetegvalasztas::btnOKClick() {
-    if (mode_ == Transfer)
+    if (mode_ == Transfer) {
         selectPatient(data_, -1);
-    else if (selectedKey() != -1)
+    } else if (!patients_.isEmpty()) {
+        // Enter after a search without a hit must not take the row that happened to be current.
+        if (selectedKey() == -1)
+            return;
         selectPatient(data_, selectedKey());
+    }
     accept();
 }
 
@@ -230,14 +251,22 @@ void Tbetegvalasztas::txtSearchChange(const QString& text) {
         findPatient(patients_, text,
                     cbSearchBy_->currentIndex() == 0 ? PatientSearchBy::Name
                                                      : PatientSearchBy::IdentificationNumber);
-    if (index >= 0)
+    if (index >= 0) {
         selectRow(index);
+        return;
+    }
+    // No hit: nothing stays highlighted, and OK waits for a hit or a click, so that the user
+    // never takes a patient believing the typed name was found.
+    lbBeteg_->clearSelection();
+    lbBeteg_->setCurrentItem(nullptr);
+    enableRowCommands(false);
 }
 
 void Tbetegvalasztas::cbSearchByChange(int index) {
     txtSearch_->clear();
     order_ = index == 0 ? PatientOrder::ByName : PatientOrder::ByIdentificationNumber;
-    lblSearch_->setText(designText(session_, 77, "Search______"));
+    lblSearch_->setText(windowCaption(session_, 77, "Search______"));
+    assignMnemonics(this);
     load();
 }
 

@@ -55,6 +55,7 @@ class Tbetegvalasztas : public QDialog {
     void load();
     void showCommands(bool patientsExist);
     void lbBetegSelectionChanged();
+    void enableRowCommands(bool rowSelected);
     void lbBetegDblClick(QTreeWidgetItem* item);
     void btnOKClick();
     void txtSearchChange(const QString& text);

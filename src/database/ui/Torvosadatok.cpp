@@ -10,6 +10,7 @@
 #include "database/ui/NameKeyValidator.h"
 #include "database/ui/RowChangedNotice.h"
 #include "frame/Session.h"
+#include "frame/ui/Mnemonics.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -59,7 +60,7 @@ Torvosadatok::Torvosadatok(Session& session, TDMVesp& dataModule, QWidget* paren
     auto* validator = new NameKeyValidator(this);
 
     auto group = [&](int number, const char* design, const auto& looks) {
-        auto* box = new QGroupBox(designText(session, number, design), this);
+        auto* box = new QGroupBox(windowCaption(session, number, design), this);
         auto* form = new QFormLayout(box);
         form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
         for (const FieldLook& look : looks) {
@@ -69,7 +70,7 @@ Torvosadatok::Torvosadatok(Session& session, TDMVesp& dataModule, QWidget* paren
             if (look.nameFilter)
                 edit->setValidator(validator);
             fields_.add(column, edit, "VizsOrv");
-            auto* label = new QLabel(designText(session, look.number, look.design), box);
+            auto* label = new QLabel(windowCaption(session, look.number, look.design), box);
             label->setBuddy(edit);
             form->addRow(label, edit);
             if (column == QLatin1String("VezetekNev"))
@@ -80,7 +81,7 @@ Torvosadatok::Torvosadatok(Session& session, TDMVesp& dataModule, QWidget* paren
     QGroupBox* person = group(82, "Physician data______", kPhysicianFields);
     QGroupBox* institute = group(476, "Institute details___", kInstituteFields);
 
-    auto* remarks = new QGroupBox(designText(session, 87, "Comments____________"), this);
+    auto* remarks = new QGroupBox(windowCaption(session, 87, "Comments____________"), this);
     auto* txtMegjegyzes = new QPlainTextEdit(remarks);
     txtMegjegyzes->setObjectName(QStringLiteral("txtMegjegyzes"));
     txtMegjegyzes->setTabChangesFocus(true);
@@ -106,6 +107,7 @@ Torvosadatok::Torvosadatok(Session& session, TDMVesp& dataModule, QWidget* paren
     layout->addWidget(remarks, 1);
     layout->addLayout(buttons);
     setMinimumWidth(720);
+    assignMnemonics(this);
 }
 
 bool Torvosadatok::begin(int mode) {

@@ -9,6 +9,7 @@
 #include "database/ui/Torvosadatok.h"
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
+#include "frame/ui/Mnemonics.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -35,7 +36,7 @@ Torvosvalasztas::Torvosvalasztas(Session& session, TDMVesp& dataModule, Torvosad
       btnNew_(new QPushButton(session.text(60, "New"), this)),
       btnEdit_(new QPushButton(session.text(78, "Edit"), this)),
       btnDelete_(new QPushButton(session.text(9, "Delete"), this)),
-      btnAllocate_(new QPushButton(designText(session, 156, "Allocate patients_____"), this)) {
+      btnAllocate_(new QPushButton(windowCaption(session, 156, "Allocate patients_____"), this)) {
     setObjectName(QStringLiteral("Torvosvalasztas"));
     setWindowTitle(session.text(84, "Specify doctor"));
 
@@ -99,6 +100,7 @@ Torvosvalasztas::Torvosvalasztas(Session& session, TDMVesp& dataModule, Torvosad
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbOrvos_, 1);
     layout->addLayout(commands);
+    assignMnemonics(this);
 }
 
 void Torvosvalasztas::begin() {

@@ -9,6 +9,8 @@
 #include "database/ui/RowChangedNotice.h"
 #include "database/ui/UpperCaseValidator.h"
 #include "frame/Session.h"
+#include "frame/ui/Dialogs.h"
+#include "frame/ui/Mnemonics.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -47,6 +49,7 @@ Tujgymodos::Tujgymodos(Session& session, TDMVesp& dataModule, QWidget* parent)
     layout->addLayout(form);
     layout->addLayout(buttons);
     setMinimumWidth(420);
+    assignMnemonics(this);
 }
 
 void Tujgymodos::begin(const MedicationItem& item) {
@@ -96,6 +99,14 @@ void Tujgymodos::btnOKClick() {
 }
 
 void Tujgymodos::btnDeleteClick() {
+    // Escape reaches this too: a slip of the key must not cost a medication unasked.
+    const QStringList lines = {
+        session_.text(1180, "Do you want to delete this medication?"), QString(),
+        item_.gyogysznev + QLatin1Char(' ') + QString::number(item_.hanyszor) +
+            QStringLiteral(" x ") + item_.dozis};
+    if (dialogs().message(lines, MessageKind::Question, DialogButton::Yes | DialogButton::No) !=
+        DialogResult::Yes)
+        return;
     deleteMedication(data_, item_.azon);
     emit medicationChanged();
     accept();

@@ -7,6 +7,7 @@
 #include "database/ui/InputRefusal.h"
 #include "database/ui/MedicationFields.h"
 #include "frame/Session.h"
+#include "frame/ui/Mnemonics.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -59,6 +60,7 @@ Tujgyogyszer::Tujgyogyszer(Session& session, TDMVesp& dataModule, QWidget* paren
     layout->addLayout(form);
     layout->addLayout(buttons);
     setMinimumWidth(420);
+    assignMnemonics(this);
 }
 
 void Tujgyogyszer::begin(int betegAz) {

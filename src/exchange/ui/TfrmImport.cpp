@@ -1,6 +1,5 @@
 #include "exchange/ui/TfrmImport.h"
 
-#include "analysis/ui/Mnemonics.h"
 #include "database/DataModule.h"
 #include "exchange/legacy/LegacyDatabaseFile.h"
 #include "exchange/legacy/LegacySource.h"
@@ -8,6 +7,7 @@
 #include "exchange/ui/LegacyImportThread.h"
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
+#include "frame/ui/Mnemonics.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -1,14 +1,15 @@
 #include "exchange/ui/TfrmOutlook.h"
 
-#include "analysis/ui/Mnemonics.h"
 #include "database/ui/DesignText.h"
 #include "exchange/mail/AddressList.h"
 #include "exchange/mail/DesktopMailCommand.h"
 #include "exchange/mail/MailClientLaunch.h"
 #include "exchange/ui/AttachmentList.h"
+#include "exchange/ui/LetterForm.h"
 #include "exchange/ui/MailWindowFields.h"
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
+#include "frame/ui/Mnemonics.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -48,22 +49,9 @@ TfrmOutlook::TfrmOutlook(Session& session, QWidget* parent)
     connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* form = new QFormLayout;
-    auto addRow = [&](int number, const char* design, QWidget* field, QWidget* buddy) {
-        auto* label = new QLabel(designText(session, number, design), this);
-        label->setBuddy(buddy);
-        form->addRow(label, field);
-        captions_ << label;
-    };
-    addRow(500, "To__________________", editTo_, editTo_);
-    addRow(501, "CC__________________", editCC_, editCC_);
-    addRow(503, "Subject_____________", editSubject_, editSubject_);
-    addRow(504, "Attachments_________", attachments_, attachments_->list());
-    addRow(505, "Message_____________", mMessage_, mMessage_);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnConnect_);
-    buttons->addWidget(btnCancel_);
+    QHBoxLayout* buttons =
+        layOutLetter(session, this, form, {editTo_, editCC_, editSubject_, attachments_, mMessage_},
+                     20, btnConnect_, btnCancel_, captions_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form, 1);
     layout->addLayout(buttons);

@@ -1,14 +1,15 @@
 #include "exchange/ui/TfrmReg.h"
 
-#include "analysis/ui/Mnemonics.h"
 #include "database/ui/DesignText.h"
 #include "exchange/mail/OutgoingMail.h"
 #include "exchange/mail/SmtpAccount.h"
 #include "exchange/ui/AttachmentList.h"
+#include "exchange/ui/LetterForm.h"
 #include "exchange/ui/MailWindowFields.h"
 #include "frame/BrandPictures.h"
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
+#include "frame/ui/Mnemonics.h"
 
 #include <QFileInfo>
 #include <QFormLayout>
@@ -62,22 +63,9 @@ TfrmReg::TfrmReg(Session& session, QWidget* parent)
 
     QGroupBox* settings = buildSettings();
     auto* form = new QFormLayout;
-    auto addRow = [&](int number, const char* design, QWidget* field, QWidget* buddy) {
-        auto* label = new QLabel(designText(session, number, design), this);
-        label->setBuddy(buddy);
-        form->addRow(label, field);
-        captions_ << label;
-    };
-    addRow(500, "To_________________________", txtAddress_, txtAddress_);
-    addRow(501, "CC_________________________", txtCC_, txtCC_);
-    addRow(503, "Subject____________________", txtSubject_, txtSubject_);
-    addRow(504, "Attachments________________", lbAtt_, lbAtt_->list());
-    addRow(505, "Message____________________", mMessage_, mMessage_);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnConnect_);
-    buttons->addWidget(btnCancel_);
+    QHBoxLayout* buttons =
+        layOutLetter(session, this, form, {txtAddress_, txtCC_, txtSubject_, lbAtt_, mMessage_}, 27,
+                     btnConnect_, btnCancel_, captions_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(settings);
     layout->addLayout(form, 1);
@@ -98,7 +86,7 @@ QGroupBox* TfrmReg::buildSettings() {
     box->setObjectName(QStringLiteral("gbSettings"));
     auto* form = new QFormLayout(box);
     auto addRow = [&](QLabel* label, int number, const char* design, QLineEdit* field) {
-        label->setText(designText(session_, number, design));
+        label->setText(windowCaption(session_, number, design));
         label->setBuddy(field);
         form->addRow(label, field);
         captions_ << label;

@@ -1,9 +1,11 @@
 #include "frame/ui/IdentityWindow.h"
 
 #include "frame/BrandPictures.h"
+#include "frame/DesignText.h"
 #include "frame/ProgramSettings.h"
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
+#include "frame/ui/Mnemonics.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QValidator>
+#include <algorithm>
 
 namespace diurna {
 namespace {
@@ -46,14 +49,13 @@ IdentityWindow::IdentityWindow(Session& session, QWidget* parent)
         const char* objectName;
         int number;
         const char* design;
-        bool required;
     } rows[] = {
-        {name_, "name", 354, "User name_____________________", true},
-        {id_, "id", zent ? 524 : 355, "Identification number_________", false},
-        {email_, "email", 357, "User e-mail___________________", true},
-        {emailTo_, "emailTo", 358, "Recipient e-mail______________", false},
-        {emailCC_, "emailCC", zent ? 525 : 359, "Copy recipient (CC)___________", true},
-        {vsfDir_, "vsfDir", 360, "Folder for exchange files_____", true},
+        {name_, "name", 354, "User name_____________________"},
+        {id_, "id", zent ? 524 : 355, "Identification number_________"},
+        {email_, "email", 357, "User e-mail___________________"},
+        {emailTo_, "emailTo", 358, "Recipient e-mail______________"},
+        {emailCC_, "emailCC", zent ? 525 : 359, "Copy recipient (CC)___________"},
+        {vsfDir_, "vsfDir", 360, "Folder for exchange files_____"},
     };
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
@@ -61,12 +63,10 @@ IdentityWindow::IdentityWindow(Session& session, QWidget* parent)
     int row = 0;
     for (const auto& r : rows) {
         r.edit->setObjectName(QLatin1String(r.objectName));
-        const QString design = QLatin1String(r.design);
-        QString english = design;
-        while (english.endsWith(QLatin1Char('_')))
-            english.chop(1);
-        const QString text = fitToCaption(design, session.text(r.number, english));
-        auto* label = new QLabel(text + (r.required ? QStringLiteral(" *") : QString()), this);
+        const QString text = windowCaption(session, r.number, r.design);
+        // Every field is required (identityAcceptable), so every caption carries the mark.
+        auto* label = new QLabel(text + QStringLiteral(" *"), this);
+        label->setObjectName(QLatin1String(r.objectName) + QStringLiteral("Caption"));
         label->setBuddy(r.edit);
         grid->addWidget(label, row, 0);
         if (r.edit == vsfDir_) {
@@ -85,7 +85,8 @@ IdentityWindow::IdentityWindow(Session& session, QWidget* parent)
     id_->setMaxLength(kIdentityIdLimit);
     vsfDir_->setReadOnly(true);
     browse_->setObjectName(QStringLiteral("browse"));
-    browse_->setFixedWidth(36);
+    // Narrow, but never so narrow that the style clips its dots.
+    browse_->setFixedWidth(std::max(36, browse_->minimumSizeHint().width()));
     connect(browse_, &QPushButton::clicked, this, &IdentityWindow::chooseFolder);
 
     auto* hint = new QLabel(session.text(361, "All fields marked with * must be filled in."), this);
@@ -130,6 +131,7 @@ IdentityWindow::IdentityWindow(Session& session, QWidget* parent)
     layout->addSpacing(6);
     layout->addLayout(buttons);
     setMinimumWidth(560);
+    assignMnemonics(this);
 }
 
 IdentityWindow::Outcome IdentityWindow::open(Purpose purpose) {
@@ -159,11 +161,7 @@ void IdentityWindow::load() {
     // A folder that is gone (or never set) shows empty, which keeps OK off until one is chosen.
     const QString dir = value("VSFDir");
     vsfDir_->setText(!isUnsetDirectory(dir) && QFileInfo(dir).isDir() ? dir : QString());
-    const IdentityFields f = fields();
-    const bool complete = !f.name.isEmpty() && !f.id.isEmpty() && !f.email.isEmpty() &&
-                          !f.emailTo.isEmpty() && !f.emailCC.isEmpty() && !f.vsfDir.isEmpty();
-    ok_->setEnabled(complete);
-    next_->setEnabled(complete);
+    updateButtons();
 }
 
 IdentityFields IdentityWindow::fields() const {

@@ -34,9 +34,18 @@ void PictureButton::paintEvent(QPaintEvent*) {
     QColor fill(0, 0, 0, isDown() ? 120 : hovered_ ? 40 : 70);
     if (hovered_ && !isDown())
         fill = QColor(255, 255, 255, 46);
-    p.setPen(QPen(QColor(255, 255, 255, hasFocus() ? 170 : 70), 1.2));
+    p.setPen(QPen(QColor(255, 255, 255, 70), 1.2));
     p.setBrush(fill);
     p.drawRoundedRect(panel, 10, 10);
+    // The keyboard's place must be plain to see on the busy picture: a solid ring with a dark
+    // edge that stands out on light and dark parts alike.
+    if (hasFocus()) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(0, 0, 0, 150), 4.5));
+        p.drawRoundedRect(panel.adjusted(1, 1, -1, -1), 9, 9);
+        p.setPen(QPen(QColor(255, 255, 255), 2.5));
+        p.drawRoundedRect(panel.adjusted(1, 1, -1, -1), 9, 9);
+    }
 
     const bool tall = height() > width() * 0.7;
     const int iconSize = tall ? 52 : 40;

@@ -1,11 +1,11 @@
 #include "risk/ui/TFormriziko.h"
 
-#include "analysis/ui/Mnemonics.h"
 #include "database/DataModule.h"
 #include "database/DatabaseError.h"
 #include "frame/Session.h"
 #include "frame/WallClock.h"
 #include "frame/ui/Dialogs.h"
+#include "frame/ui/Mnemonics.h"
 #include "risk/CvRiskEvaluation.h"
 #include "risk/RiskFactorRecords.h"
 #include "risk/RiskProfileRules.h"
