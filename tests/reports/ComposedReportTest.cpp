@@ -17,6 +17,7 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace diurna::test {
 namespace {
@@ -199,7 +200,8 @@ TEST_P(ComposedReports, FullReportCounts) {
 
 // The page number is the last word of the footer's "Printed:" line.
 std::optional<int> footerNumber(const QString& layout) {
-    static const QRegularExpression footer(QStringLiteral("Printed:[^\\n]*?\\s(\\d+)\\s*\\n"));
+    static const QRegularExpression footer(
+        QStringLiteral("Printed:[^\\n]*?\\s{2,}(\\d{1,3})\\s*\\n"));
     const auto match = footer.match(layout + QLatin1Char('\n'));
     if (!match.hasMatch())
         return std::nullopt;
