@@ -219,8 +219,8 @@ TEST_P(ComposedReports, StandardPdfCarriesNoPageNumbersWherePaperDoes) {
     const Outcome written = exportStandardReportPdf(input(), {}, pdf);
     ASSERT_TRUE(written) << qPrintable(written ? QString() : written.error());
     const int pages = PdfProbe::pageCount(pdf);
-    // patient, CV, measurement list (2 pages), correlation, findings
-    ASSERT_EQ(pages, 6);
+    // patient, CV, measurement list, correlation, findings
+    ASSERT_EQ(pages, 5);
     EXPECT_TRUE(PdfProbe::text(pdf, 2).contains(QStringLiteral("CV of Kiss Anna")));
     for (int page = 1; page <= pages; ++page) {
         const QString layout = PdfProbe::layoutText(pdf, page);
