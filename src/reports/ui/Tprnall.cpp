@@ -37,8 +37,9 @@ QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons) {
 
 } // namespace
 
-Tprnall::Tprnall(Session& session, TDMVesp& data, QWidget* parent)
-    : QDialog(parent), session_(session), data_(data), settings_(new TfrmReport(session, this)) {
+Tprnall::Tprnall(Session& session, TDMVesp& dataModule, QWidget* parent)
+    : QDialog(parent), session_(session), data_(dataModule),
+      settings_(new TfrmReport(session, this)) {
     setObjectName(QStringLiteral("prnall"));
     setWindowTitle(session.text(10, "Print"));
     pages_ = new QTabWidget(this);

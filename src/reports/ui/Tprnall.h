@@ -24,7 +24,7 @@ class Tprnall : public QDialog {
     Q_OBJECT
 
   public:
-    Tprnall(Session& session, TDMVesp& data, QWidget* parent = nullptr);
+    Tprnall(Session& session, TDMVesp& dataModule, QWidget* parent = nullptr);
     ~Tprnall() override;
 
     // The histogram numbering the viewer copied last (off until it first previews histograms).
