@@ -1,34 +1,16 @@
 #include "reports/ExaminationReportTexts.h"
 
-#include "analysis/DayCountText.h"
-#include "analysis/ProtocolFields.h"
-#include "analysis/ViewedExamination.h"
 #include "frame/DesignText.h"
 #include "frame/Session.h"
+#include "reports/ReportSubject.h"
 
 namespace diurna {
-namespace {
-
-// Birth dates stored as day 0 or day 1 stand for "not known".
-constexpr double kFirstKnownBirthDate = 2;
-
-} // namespace
-
-ReportNames reportNames(const ViewedExamination& viewed, const QString& dateFormat) {
-    const ExaminationDetails& details = viewed.details();
-    const double born = details.patient.dayCount(u"Szuldat");
-    return {personText(details.physician), personText(details.patient),
-            born >= kFirstKnownBirthDate ? dayCountText(born, dateFormat) : QStringLiteral(" ")};
-}
-
 ExaminationReportTexts ExaminationReportTexts::of(const Session& session,
                                                   const ViewedExamination& viewed) {
     ExaminationReportTexts texts;
-    const QString dateFormat =
-        session.dateFormat.isEmpty() ? session.text(236, "dd/MM/yyyy") : session.dateFormat;
-    const ReportNames names = reportNames(viewed, dateFormat);
-    texts.frame =
-        PageFrameTexts::of(session, QString(), names.physician, names.patient, names.birthDate);
+    const ReportSubject names = reportSubject(session, viewed);
+    texts.frame = PageFrameTexts::of(session, QString(), names.physicianText, names.patientText,
+                                     names.birthDateText);
     texts.charts = chartTexts(session);
     texts.statistics = session.text(199, "Statistics");
     texts.mean = designText(session, 224, "Mean______");

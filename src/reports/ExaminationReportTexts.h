@@ -10,17 +10,6 @@ namespace diurna {
 class ViewedExamination;
 struct Session;
 
-// The names the viewer hands every report of the examination it opens: the examination
-// physician's and the patient's names, the patient's birth date in the date format (a single
-// blank when none is known).
-struct ReportNames {
-    QString physician;
-    QString patient;
-    QString birthDate;
-};
-
-ReportNames reportNames(const ViewedExamination& viewed, const QString& dateFormat);
-
 // What a report of the examination needs besides its rows: the page frame (its title set by
 // each report), the names of the periods and quantities and the charts' texts, and the captions
 // of the statistics blocks, in the session's language.

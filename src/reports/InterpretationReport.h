@@ -3,6 +3,7 @@
 #include "analysis/ExaminationComparison.h"
 #include "analysis/Interpretation.h"
 #include "reports/ReportDocument.h"
+#include "reports/ReportSubject.h"
 
 #include <QDateTime>
 #include <QString>
@@ -11,13 +12,6 @@
 namespace diurna {
 
 struct Session;
-
-// Whom a printed interpretation is about, as the page frame's identification band shows it.
-struct ReportSubject {
-    QString physicianText;
-    QString patientText;
-    QString birthDateText;
-};
 
 // The guideline interpretation of one examination as it prints: the report page frame around
 // its six groups of lines (recording, means, hypertension, dipping and surge, variability,

@@ -7,4 +7,9 @@ void ReportDocument::append(ReportDocument other) {
         pages_.push_back(std::move(page));
 }
 
+void ReportDocument::setNumbered(const std::function<bool(int page)>& numbered) {
+    for (int page = 0; page < pageCount(); ++page)
+        pages_[size_t(page)].numbered = numbered(page);
+}
+
 } // namespace diurna

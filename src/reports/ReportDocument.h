@@ -2,6 +2,7 @@
 
 #include "reports/ReportPage.h"
 
+#include <functional>
 #include <vector>
 
 namespace diurna {
@@ -16,6 +17,8 @@ class ReportDocument {
     bool isEmpty() const { return pages_.empty(); }
 
     void addPage(ReportPage page) { pages_.push_back(std::move(page)); }
+    // Shows or hides the page number of each page (from 0) as `numbered` says.
+    void setNumbered(const std::function<bool(int page)>& numbered);
     void append(ReportDocument other);
 
   private:

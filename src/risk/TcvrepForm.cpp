@@ -119,8 +119,12 @@ void TcvrepForm::SetCvReportHeader(const QString& physicianText, const QString& 
 }
 
 CvReportContent TcvrepForm::prepare(const QDate& today, const QLocale& locale) const {
+    return prepareFor(data_.selection().betegAz, today, locale);
+}
+
+CvReportContent TcvrepForm::prepareFor(int betegAz, const QDate& today,
+                                       const QLocale& locale) const {
     const QString datePattern = session_.text(73, "dd/MM/yyyy");
-    const int betegAz = data_.selection().betegAz;
     CvReportContent page;
     page.title = session_.text(92, "Cardiovascular risk factors");
     page.patientCaption = session_.text(76, "Name") + QLatin1Char(':');

@@ -26,6 +26,9 @@ class TcvrepForm {
 
     // The page of the patient selected now, with the age of its risk on `today`.
     CvReportContent prepare(const QDate& today, const QLocale& locale = QLocale::system()) const;
+    // The page of that patient (the examination's, when the page is part of its report).
+    CvReportContent prepareFor(int betegAz, const QDate& today,
+                               const QLocale& locale = QLocale::system()) const;
 
   private:
     const Session& session_;

@@ -150,6 +150,12 @@ class WiringTest : public QObject {
         ModalWatch watch("TprintdelKG");
         hooks.removeQueuedPage(*viewed, PrintQueueKind::Correlation);
         QCOMPARE(watch.shown, 1);
+
+        // "Print report" opens the composer; closing it empties this workstation's queues.
+        ModalWatch composer("prnall");
+        hooks.printReport(*viewed);
+        QCOMPARE(composer.shown, 1);
+        QVERIFY(loadPrintQueues(data).curves.empty());
     }
 
     void sendAndTheProtocolMenuOpenTheProtocolSetUp() {

@@ -2,6 +2,7 @@
 
 #include "CliRunner.h"
 #include "ExaminationFixture.h"
+#include "PdfProbe.h"
 #include "TestHome.h"
 #include "exchange/FileCipher.h"
 
@@ -150,6 +151,38 @@ TEST_F(ExchangeCli, FailuresAreOneLineAndBadUsageIsTwo) {
              QStringList{QStringLiteral("import")},
              QStringList{QStringLiteral("import"), file("a.vsc"), file("b.vsc")},
          })
+        EXPECT_EQ(cli(sender, wrong).exitCode, 2) << wrong.join(u' ').toStdString();
+}
+
+// The standard report as Save writes it, and the full report, each one PDF file.
+TEST_F(ExchangeCli, ReportWritesTheStandardOrTheFullReport) {
+    const BuiltExamination built = examinationIn(sender);
+    const QString exam = QString::number(built.vizsAz);
+    CliRun run = cli(sender, {QStringLiteral("report"), QStringLiteral("--exam"), exam,
+                              QStringLiteral("--pdf"), file("standard.pdf")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.trimmed(), file("standard.pdf"));
+    const int standardPages = PdfProbe::pageCount(file("standard.pdf"));
+    EXPECT_GT(standardPages, 1);
+    EXPECT_TRUE(PdfProbe::text(file("standard.pdf"), 1).contains(QStringLiteral("Patient report")));
+
+    run = cli(sender,
+              {QStringLiteral("report"), QStringLiteral("--exam"), exam, QStringLiteral("--pdf"),
+               file("full.pdf"), QStringLiteral("--kind"), QStringLiteral("full")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    // 48 curve pages, 4 correlation pages and more.
+    EXPECT_GT(PdfProbe::pageCount(file("full.pdf")), 52);
+
+    run =
+        cli(sender, {QStringLiteral("report"), QStringLiteral("--exam"),
+                     QString::number(built.vizsAz + 9), QStringLiteral("--pdf"), file("none.pdf")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(QFileInfo::exists(file("none.pdf")));
+    for (const QStringList& wrong :
+         {QStringList{QStringLiteral("report"), QStringLiteral("--exam"), exam},
+          QStringList{QStringLiteral("report"), QStringLiteral("--exam"), exam,
+                      QStringLiteral("--pdf"), file("x.pdf"), QStringLiteral("--kind"),
+                      QStringLiteral("short")}})
         EXPECT_EQ(cli(sender, wrong).exitCode, 2) << wrong.join(u' ').toStdString();
 }
 

@@ -6,6 +6,7 @@
 #include "ExaminationFixture.h"
 #include "PdfProbe.h"
 #include "TestHome.h"
+#include "TestSession.h"
 #include "exchange/ExaminationFileNames.h"
 #include "exchange/ExchangeExport.h"
 #include "exchange/FileCipher.h"
@@ -61,6 +62,7 @@ class SaveExamination : public testing::Test {
     }
 
     TestHome home;
+    std::unique_ptr<Session> session = makeSession(home);
     std::unique_ptr<TDMVesp> db;
     BuiltExamination built;
     ProgramSettings settings;
@@ -72,7 +74,7 @@ class SaveExamination : public testing::Test {
 TEST_F(SaveExamination, ExchangeFileAndReportCarryTheTimeEachWasNamedAt) {
     const ExaminationToSave exam{built.vizsAz, s("Kovács Ödön"), s("Szőke Árpád")};
     const auto saved = SaveExaminationFiles(*db, settings, folder.path(), exam,
-                                            standardReportWriter(*db, englishTexts()),
+                                            standardReportWriter(*session, *db),
                                             readings({exchangeTime, reportTime}), englishTexts());
     ASSERT_TRUE(saved) << saved.error().toStdString();
     EXPECT_EQ(saved->exchangeFile,
@@ -95,15 +97,17 @@ TEST_F(SaveExamination, ExchangeFileAndReportCarryTheTimeEachWasNamedAt) {
     EXPECT_FALSE(QFileInfo(saved->exchangeFile).permissions() & others);
     EXPECT_FALSE(QFileInfo(saved->reportFile).permissions() & others);
 
-    EXPECT_EQ(PdfProbe::pageCount(saved->reportFile), 1);
-    const QString text = PdfProbe::text(saved->reportFile).simplified();
+    // The standard report with every part (no settings stored), its first page the patient's.
+    EXPECT_GT(PdfProbe::pageCount(saved->reportFile), 20);
+    const QString text = PdfProbe::text(saved->reportFile, 1).simplified();
+    EXPECT_TRUE(text.contains(s("Patient report"))) << text.toStdString();
     EXPECT_TRUE(text.contains(s("Szőke Árpád"))) << text.toStdString();
     EXPECT_TRUE(text.contains(s("Kovács Ödön"))) << text.toStdString();
 }
 
 TEST_F(SaveExamination, ASecondSaveInTheSameSecondKeepsTheFirstFiles) {
     const ExaminationToSave exam{built.vizsAz, s("Kovács Ödön"), s("Szőke Árpád")};
-    const auto writer = standardReportWriter(*db, englishTexts());
+    const auto writer = standardReportWriter(*session, *db);
     std::vector<SavedExaminationFiles> saves;
     for (int i = 0; i < 3; ++i) {
         const auto saved = SaveExaminationFiles(*db, settings, folder.path(), exam, writer,
@@ -135,7 +139,7 @@ TEST_F(SaveExamination, NamesFromTheViewerNeverLeadOutOfTheFolder) {
         QTemporaryDir chosen;
         const auto saved = SaveExaminationFiles(
             *db, settings, chosen.path(), {built.vizsAz, s(c.physician), s(c.patient)},
-            standardReportWriter(*db, englishTexts()), readings({exchangeTime}), englishTexts());
+            standardReportWriter(*session, *db), readings({exchangeTime}), englishTexts());
         ASSERT_TRUE(saved) << saved.error().toStdString();
         EXPECT_EQ(QFileInfo(saved->exchangeFile).absolutePath(), chosen.path()) << c.patient;
         EXPECT_EQ(QFileInfo(saved->exchangeFile).fileName(),
@@ -164,7 +168,7 @@ TEST_F(SaveExamination, AFailedReportLeavesTheExchangeFileAndSaysWhy) {
 TEST_F(SaveExamination, AFailedExportLeavesNothing) {
     const auto saved = SaveExaminationFiles(
         *db, settings, folder.path(), {built.vizsAz + 100, s("K"), s("P")},
-        standardReportWriter(*db, englishTexts()), readings({exchangeTime}), englishTexts());
+        standardReportWriter(*session, *db), readings({exchangeTime}), englishTexts());
     ASSERT_FALSE(saved);
     EXPECT_TRUE(saved.error().contains(QString::number(built.vizsAz + 100)));
     EXPECT_TRUE(folderContents().isEmpty());

@@ -137,11 +137,8 @@ struct MailFixture {
         set("EMAIL", "SMTPPass", kPassword);
         set("EMAIL", "SMTPCAFile", certificates.caFile());
         identity = std::make_unique<IdentityWindow>(*session);
-        const TextLookup texts = [this](int number, const char* english) {
-            return session->text(number, english);
-        };
         saving = std::make_unique<ExaminationSaving>(*session, *db, *identity,
-                                                     standardReportWriter(*db, texts));
+                                                     standardReportWriter(*session, *db));
     }
     void set(const char* section, const char* key, const QString& value) {
         if (!session->settings.write(QLatin1String(section), QLatin1String(key), value))

@@ -7,7 +7,6 @@
 #include "database/DataModule.h"
 #include "frame/ProgramSettings.h"
 #include "frame/Session.h"
-#include "frame/StartupSteps.h"
 
 #include <QRegularExpression>
 #include <limits>
@@ -52,17 +51,6 @@ std::optional<HistogramQuantity> quantityOf(const QString& text) {
     return static_cast<HistogramQuantity>(at);
 }
 
-// The texts of the configured language, English where it has none.
-Session chartSession(const HomeFolder& home, Configuration configuration) {
-    Settings settings(std::move(configuration));
-    const QString language = settings.values().language;
-    auto loaded = loadLanguage(home, language);
-    if (!loaded)
-        return Session{home, std::move(settings), {}, language, {}};
-    return Session{home, std::move(settings), std::move(loaded->texts), loaded->languageFile,
-                   loaded->helpPage};
-}
-
 } // namespace
 
 int runChart(CliContext& context) {
@@ -92,7 +80,7 @@ int runChart(CliContext& context) {
     auto database = TDMVesp::open(home, loadProgramSettings(*configuration));
     if (!database)
         return fail(database.error());
-    const Session session = chartSession(home, std::move(*configuration));
+    const Session session = languageSession(home, std::move(*configuration));
     auto viewed = ViewedExamination::open(**database, *vizsAz, measurementListTexts(session));
     if (!viewed)
         return fail(viewed.error());

@@ -1,5 +1,8 @@
 #include "app/cli/CliContext.h"
 
+#include "frame/Session.h"
+#include "frame/StartupSteps.h"
+
 #include <optional>
 
 namespace diurna::cli {
@@ -9,6 +12,16 @@ Expected<Configuration> CliContext::configuration() const {
     if (!folder)
         return Failure{folder.error()};
     return Configuration::load(*folder);
+}
+
+Session languageSession(const HomeFolder& home, Configuration configuration) {
+    Settings settings(std::move(configuration));
+    const QString language = settings.values().language;
+    auto loaded = loadLanguage(home, language);
+    if (!loaded)
+        return Session{home, std::move(settings), {}, language, {}};
+    return Session{home, std::move(settings), std::move(loaded->texts), loaded->languageFile,
+                   loaded->helpPage};
 }
 
 void printLine(const QString& text) {

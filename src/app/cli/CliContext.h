@@ -3,6 +3,7 @@
 #include "frame/Configuration.h"
 #include "frame/Expected.h"
 #include "frame/HomeFolder.h"
+#include "frame/Session.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,9 @@ struct CliContext {
     // The home folder's configuration (the folder seeded first when needed).
     Expected<Configuration> configuration() const;
 };
+
+// A session of the command line: the configured language's texts, English where it has none.
+Session languageSession(const HomeFolder& home, Configuration configuration);
 
 void printLine(const QString& text); // stdout, UTF-8
 int fail(const QString& why);        // stderr line, exit 1

@@ -22,7 +22,8 @@ int runExport(CliContext& context);
 int runImport(CliContext& context);
 int runSend(CliContext& context);
 int runRisk(CliContext& context);
-int runChart(CliContext& context); // paints: runs under a QGuiApplication
+int runChart(CliContext& context);  // paints: runs under a QGuiApplication
+int runReport(CliContext& context); // paints: runs under a QGuiApplication
 int runLegacyImport(CliContext& context);
 int runBackup(CliContext& context);
 int runRestore(CliContext& context);

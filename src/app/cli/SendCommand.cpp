@@ -66,12 +66,13 @@ int runSend(CliContext& context) {
     if (!database)
         return fail(database.error());
     const TDMVesp& db = **database;
+    const Session session = languageSession(configuration->home(), *configuration);
     const std::optional<ExaminationToSave> examination = examinationToSave(db, vizsAz);
     if (!examination)
         return fail(QStringLiteral("There is no examination %1.").arg(vizsAz));
     const auto saved =
         SaveExaminationFiles(db, settings, settings.identity.vsfDir, *examination,
-                             standardReportWriter(db, texts), wallClockTime(), texts);
+                             standardReportWriter(session, db), wallClockTime(), texts);
     if (!saved)
         return fail(saved.error());
     printLine(saved->exchangeFile);

@@ -39,6 +39,7 @@ const std::map<QString, std::function<int(CliContext&)>>& commands() {
         {QStringLiteral("risk"), runRisk},
         {QStringLiteral("send"), runSend},
         {QStringLiteral("chart"), runChart},
+        {QStringLiteral("report"), runReport},
         {QStringLiteral("interpret"), runInterpret},
         {QStringLiteral("legacy-import"), runLegacyImport},
         {QStringLiteral("download"), runDownload},
@@ -51,7 +52,7 @@ const std::map<QString, std::function<int(CliContext&)>>& commands() {
 // Commands that paint (charts, reports) need fonts and a painting surface: a GUI application on
 // the offscreen platform, so that they never need a display.
 bool paints(int argc, char** argv) {
-    static const std::set<QByteArray> painting{"chart", "send"};
+    static const std::set<QByteArray> painting{"chart", "send", "report"};
     int i = 1;
     if (i < argc && QByteArray(argv[i]) == "--home")
         i += 2;

@@ -10,6 +10,7 @@
 #include "examinations/ui/ProgrammingWindows.h"
 #include "exchange/ui/ImportAndShowRun.h"
 #include "frame/ui/IdentityWindow.h"
+#include "reports/ui/PatientReportPreview.h"
 #include "reports/ui/ReportPreviewWindow.h"
 #include "risk/ui/RiskWindows.h"
 
@@ -22,10 +23,10 @@ namespace diurna {
 CommandHooks makeCommandHooks(ProgramRun& run) {
     auto database = std::make_shared<DatabaseWindows>(*run.session(), *run.data());
     auto risk = std::make_shared<RiskWindows>(*run.session(), *run.data());
-    // The patient report joins the patient window here once it exists.
-    database->setPatientHooks({[risk] { risk->riskFactors(); },
-                               [risk] { risk->cvReport(); },
-                               {},
+    database->setPatientHooks({[risk] { risk->riskFactors(); }, [risk] { risk->cvReport(); },
+                               [&run](const QString& birthDateText) {
+                                   previewPatientReport(*run.session(), *run.data(), birthDateText);
+                               },
                                &ReportPreviewWindow::closeAll});
     auto programming = std::make_shared<ProgrammingWindows>(*run.session(), *run.data());
     // A Send that a program killed during its transfer left half-done is removed now.

@@ -1,14 +1,13 @@
 #include "app/gui/ViewerWiring.h"
 
-#include "analysis/DayCountText.h"
 #include "analysis/PrintQueueStore.h"
 #include "analysis/ProtocolFields.h"
 #include "analysis/ViewedExamination.h"
+#include "analysis/ViewerWorkingFile.h"
 #include "analysis/ui/ExaminationViewer.h"
 #include "analysis/ui/ViewerTimeEditor.h"
 #include "app/gui/ProgramRun.h"
 #include "database/DataModule.h"
-#include "database/input/BirthDateLayout.h"
 #include "database/ui/DatabaseWindows.h"
 #include "exchange/ExaminationFileNames.h"
 #include "exchange/StandardReport.h"
@@ -20,8 +19,10 @@
 #include "reports/InterpretationReport.h"
 #include "reports/MeasurementListReport.h"
 #include "reports/QueueReports.h"
+#include "reports/ReportSubject.h"
 #include "reports/ui/ReportPreviewWindow.h"
 #include "reports/ui/TprintdelDialog.h"
+#include "reports/ui/Tprnall.h"
 
 #include <QApplication>
 
@@ -34,22 +35,6 @@ void preview(const Session& session, ExaminationReport& report) {
                               QApplication::activeWindow());
 }
 
-// The physician, the patient and the birth date of the viewed examination for a page's frame.
-ReportSubject subjectOf(const Session& session, const TDMVesp& data,
-                        const ViewedExamination& viewed) {
-    const auto joined = [](const std::optional<PersonName>& name) {
-        return name ? name->familyName + QLatin1Char(' ') + name->firstName : QString();
-    };
-    ReportSubject subject;
-    subject.physicianText = joined(data.physicianName(viewed.physician()));
-    subject.patientText = joined(data.patientName(viewed.patient()));
-    const Row& patient = viewed.details().patient;
-    if (!isMissingBirthDate(patient.dayCount(u"Szuldat"), patient.isNull(u"Szuldat")))
-        subject.birthDateText =
-            dayCountText(patient.dayCount(u"Szuldat"), session.text(73, "dd/MM/yyyy"));
-    return subject;
-}
-
 void preview(const Session& session, ReportDocument document, const QString& title) {
     ReportPreviewWindow::open(session, std::move(document), title, QApplication::activeWindow());
 }
@@ -60,16 +45,16 @@ ExaminationToSave shownExamination(const ViewedExamination& viewed) {
     return {viewed.vizsAz(), personText(details.physician), personText(details.patient)};
 }
 
-std::shared_ptr<ExaminationSaving> makeSaving(ProgramRun& run) {
-    Session* session = run.session();
-    const TextLookup texts = [session](int number, const char* english) {
-        return session->text(number, english);
-    };
-    // The report written beside the exchange file is the one standardReportWriter names.
-    auto saving = std::make_shared<ExaminationSaving>(*session, *run.data(), *run.identityWindow(),
-                                                      standardReportWriter(*run.data(), texts));
-    // What the report composer's print window will do on closing; until it exists, its previews.
-    saving->closePrintWindow = &ReportPreviewWindow::closeAll;
+std::shared_ptr<ExaminationSaving> makeSaving(ProgramRun& run, std::shared_ptr<Tprnall> composer) {
+    Session& session = *run.session();
+    TDMVesp& data = *run.data();
+    // The standard report beside the exchange file starts with the pages queued in the viewer
+    // and numbers histograms as the composer does.
+    QueuedForReport queued{[&data] { return loadPrintQueues(data); },
+                           [composer] { return composer->histogramNumbering(); }};
+    auto saving = std::make_shared<ExaminationSaving>(session, data, *run.identityWindow(),
+                                                      standardReportWriter(session, data, queued));
+    saving->closePrintWindow = [composer] { composer->cancel(); };
     return saving;
 }
 
@@ -81,8 +66,12 @@ ViewerHooks makeViewerHooks(ProgramRun& run, std::shared_ptr<DatabaseWindows> da
     ViewerHooks hooks;
     hooks.editTime = interDayTimeEditor(session);
     // The reports read this workstation's queues as they are when the preview opens.
-    hooks.previewQueue = [&session, &data](const ViewedExamination& viewed, PrintQueueKind kind,
-                                           bool histogramNumbering) {
+    auto composer = std::make_shared<Tprnall>(session, data);
+    hooks.previewQueue = [&session, &data, composer](const ViewedExamination& viewed,
+                                                     PrintQueueKind kind, bool histogramNumbering) {
+        // The composer numbers histograms as the viewer's last histogram preview did.
+        if (kind == PrintQueueKind::Histogram)
+            composer->setHistogramNumbering(histogramNumbering);
         const auto report =
             queueReport(session, viewed, loadPrintQueues(data), kind, histogramNumbering);
         preview(session, *report);
@@ -95,21 +84,29 @@ ViewerHooks makeViewerHooks(ProgramRun& run, std::shared_ptr<DatabaseWindows> da
         MeasurementListReport report(session, viewed);
         preview(session, report);
     };
-    hooks.printInterpretation = [&session, &data](const ViewedExamination& viewed,
-                                                  const Interpretation& interpretation) {
+    hooks.printInterpretation = [&session](const ViewedExamination& viewed,
+                                           const Interpretation& interpretation) {
         preview(
             session,
-            interpretationReportDocument(session, interpretation, subjectOf(session, data, viewed)),
+            interpretationReportDocument(session, interpretation, reportSubject(session, viewed)),
             session.text(1069, "Guideline interpretation"));
     };
-    hooks.printComparison = [&session, &data](const ViewedExamination& viewed,
-                                              const std::vector<ComparisonRow>& rows) {
-        preview(session, comparisonReportDocument(session, rows, subjectOf(session, data, viewed)),
+    hooks.printComparison = [&session](const ViewedExamination& viewed,
+                                       const std::vector<ComparisonRow>& rows) {
+        preview(session, comparisonReportDocument(session, rows, reportSubject(session, viewed)),
                 session.text(1065, "Examinations side by side"));
     };
     hooks.showPatient = [database] { database->editPatient(); };
     hooks.showOpinion = [database] { database->showOpinion(); };
-    const std::shared_ptr<ExaminationSaving> saving = makeSaving(run);
+    hooks.printReport = [&session, &data, composer](const ViewedExamination& viewed) {
+        const int betegAz = viewed.patient();
+        ComposerSources sources;
+        sources.cvReport = [&session, &data, betegAz](const ReportSubject& subject) {
+            return examinationCvReport(session, data, betegAz, subject);
+        };
+        composer->showModal(viewed, sources, workingFilePath(session.home));
+    };
+    const std::shared_ptr<ExaminationSaving> saving = makeSaving(run, composer);
     hooks.save = [saving](const ViewedExamination& viewed) {
         saving->saveExamination(shownExamination(viewed), SendMode::Save);
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 
 namespace diurna {
@@ -8,9 +9,11 @@ namespace diurna {
 // they exist; a button whose hook is empty is disabled. Each runs with the patient stored and
 // current.
 struct PatientWindowHooks {
-    std::function<void()> riskFactors;   // "Risk calc": the risk factor window
-    std::function<void()> cvReport;      // the cardiovascular report
-    std::function<void()> patientReport; // the patient report
+    std::function<void()> riskFactors; // "Risk calc": the risk factor window
+    std::function<void()> cvReport;    // the cardiovascular report
+    // The patient report, after the printer check, with the birth date as the window's input
+    // shows it (empty when nothing was typed there).
+    std::function<void(const QString& birthDateText)> patientReport;
     // Closes the open report previews (they show the patient as it was).
     std::function<void()> closeReportPreviews;
 };

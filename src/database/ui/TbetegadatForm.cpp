@@ -18,6 +18,7 @@
 #include "frame/ui/Dialogs.h"
 #include "frame/ui/Mnemonics.h"
 #include "frame/ui/TabOrder.h"
+#include "frame/ui/PrinterCheck.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
@@ -98,8 +99,7 @@ TbetegadatForm::TbetegadatForm(Session& session, TDMVesp& dataModule, QWidget* p
     btnOK_->setDefault(true);
     connect(btnRisk_, &QPushButton::clicked, this, [this] { runHook(hooks_.riskFactors); });
     connect(btnCVReport_, &QPushButton::clicked, this, [this] { runHook(hooks_.cvReport); });
-    connect(btnPatientReport_, &QPushButton::clicked, this,
-            [this] { runHook(hooks_.patientReport); });
+    connect(btnPatientReport_, &QPushButton::clicked, this, &TbetegadatForm::btnPatientReportClick);
     connect(btnOK_, &QPushButton::clicked, this, &TbetegadatForm::btnOKClick);
     connect(btnCancel_, &QPushButton::clicked, this, &TbetegadatForm::reject);
 
@@ -367,6 +367,21 @@ void TbetegadatForm::runHook(const std::function<void()>& hook) {
     selectPatient(data_, patient_.key());
     if (hook)
         hook();
+}
+
+void TbetegadatForm::btnPatientReportClick() {
+    if (!hooks_.patientReport || !defaultPrinterReady(session_))
+        return;
+    const QString typed = txtSzuldat_->displayText();
+    const std::optional<QDate> birth = birthLayout_.read(typed);
+    if (!birth) {
+        dialogs().warn(session_.text(67, "The date of birth is not valid."));
+        txtSzuldat_->setFocus();
+        return;
+    }
+    // An input that shows only its empty mask prints no birth date.
+    const QString birthDateText = *birth == kMissingBirthDate ? QString() : typed;
+    runHook([this, birthDateText] { hooks_.patientReport(birthDateText); });
 }
 
 QWidget* TbetegadatForm::fieldOf(const QString& column) const {

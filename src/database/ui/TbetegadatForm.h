@@ -63,6 +63,7 @@ class TbetegadatForm : public QDialog {
     void updateBodyMassIndex();
     void enteringReadingChanged(bool entering);
     void runHook(const std::function<void()>& hook);
+    void btnPatientReportClick();
     // Stores a new patient (and makes it current) before anything is stored for it; the key.
     int storedPatient();
     void collect();
