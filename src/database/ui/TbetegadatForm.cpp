@@ -17,8 +17,8 @@
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
 #include "frame/ui/Mnemonics.h"
-#include "frame/ui/TabOrder.h"
 #include "frame/ui/PrinterCheck.h"
+#include "frame/ui/TabOrder.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
