@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace diurna;
 using namespace diurna::test;
