@@ -7,34 +7,20 @@
 #include "database/records/OfficeReadingRecords.h"
 #include "frame/Session.h"
 #include "frame/WallClock.h"
+#include "reports/CaptionedLines.h"
 #include "reports/OpinionText.h"
 #include "reports/Report.h"
 #include "reports/ReportPageFrame.h"
-#include "reports/TextMeasure.h"
-
-#include <algorithm>
 
 namespace diurna {
 namespace {
-
-constexpr double kLineHeight = 16;
-constexpr double kIndent = 18;
-constexpr double kGap = 10;
-const ReportFont kText{10};
-const ReportFont kSection{11, true};
-
-struct PrintedLine {
-    bool section = false;
-    QString caption;
-    QString value;
-};
 
 QString captioned(const Session& session, int number, const char* english) {
     return session.text(number, english) + QLatin1Char(':');
 }
 
-std::vector<PrintedLine> printedLines(const Session& session, const PatientReportContent& c) {
-    std::vector<PrintedLine> lines;
+std::vector<CaptionedLine> printedLines(const Session& session, const PatientReportContent& c) {
+    std::vector<CaptionedLine> lines;
     const auto line = [&](int number, const char* english, const QString& value) {
         lines.push_back({false, captioned(session, number, english), value});
     };
@@ -80,15 +66,6 @@ std::vector<PrintedLine> printedLines(const Session& session, const PatientRepor
     line(34, "Telephone", c.physicianTelephone);
     line(35, "Fax", c.physicianFax);
     return lines;
-}
-
-double valueColumn(const std::vector<PrintedLine>& lines, double width) {
-    double widest = 0;
-    for (const PrintedLine& line : lines) {
-        if (!line.section)
-            widest = std::max(widest, kIndent + textMeasure::width(kText, line.caption));
-    }
-    return std::min(widest + kGap, width * 0.4);
 }
 
 } // namespace
@@ -164,29 +141,7 @@ ReportDocument patientReportDocument(const Session& session, const PatientReport
                                   content.subject.birthDateText));
     report.setPrintDate(printDate.isValid() ? printDate : wallClockNow());
 
-    const std::vector<PrintedLine> lines = printedLines(session, content);
-    const double width = report.bandWidth();
-    const double values = valueColumn(lines, width);
-    ReportBand& band = report.addBand(BandKind::Detail, kLineHeight);
-    ReportLabel& caption = band.addLabel(QRectF(0, 0, 0, kLineHeight));
-    // Long texts (history, diagnosis, the medication rows) wrap within the value column.
-    ReportMemo& value = band.addMemo(QRectF(values, 0, width - values, kLineHeight), {}, kText);
-    value.stretch = true;
-    band.beforePrint = [&](ReportBand&) {
-        const PrintedLine& line = lines.at(size_t(report.detailIndex()));
-        const double top = line.section && report.detailIndex() > 0 ? 8 : 0;
-        caption.text = line.caption;
-        caption.font = line.section ? kSection : kText;
-        caption.autoSize = line.section;
-        caption.rect = QRectF(line.section ? 0 : kIndent, top, 0, kLineHeight);
-        if (!line.section)
-            caption.rect.setRight(values - kGap / 2);
-        value.text = line.value;
-        value.rect.moveTop(top);
-        band.height = kLineHeight + top;
-        return true;
-    };
-    report.setDetailCount(static_cast<int>(lines.size()));
+    addCaptionedLines(report, printedLines(session, content), {});
     return report.prepare();
 }
 
