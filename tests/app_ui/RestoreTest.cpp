@@ -22,18 +22,6 @@ using namespace diurna;
 
 namespace {
 
-void completeIdentity(const HomeFolder& home) {
-    auto configuration = Configuration::load(home);
-    QVERIFY(configuration);
-    for (const auto& [key, value] : {std::pair{"Name", "Kiss Anna"},
-                                     {"ID", "42"},
-                                     {"Email", "anna@clinic.example"},
-                                     {"EmailTo", "centre@clinic.example"},
-                                     {"EmailCC", "copy@clinic.example"}})
-        QVERIFY(
-            configuration->write(QStringLiteral("ID"), QLatin1String(key), QLatin1String(value)));
-}
-
 void addPhysician(TDMVesp& data, const QString& family) {
     Row row = data.append(u"VizsOrv");
     row.setText(u"VezetekNev", family);
@@ -56,7 +44,7 @@ class RestoreTest : public QObject {
   private slots:
     void restoreEndsTheRunAndTheNextStartPutsTheArchiveInPlace() {
         test::TestHome home;
-        completeIdentity(home.home());
+        QVERIFY(test::completeIdentity(home.home()));
         QTemporaryDir out;
         const QString archive = out.filePath(QStringLiteral("before.dbk"));
         {

@@ -72,18 +72,6 @@ void typeAndLeave(QWidget* window, const char* field, const QString& text, const
     child(window, next)->setFocus();
 }
 
-void completeIdentity(const HomeFolder& home) {
-    auto configuration = Configuration::load(home);
-    QVERIFY(configuration);
-    for (const auto& [key, value] : {std::pair{"Name", "Kiss Anna"},
-                                     {"ID", "42"},
-                                     {"Email", "anna@clinic.example"},
-                                     {"EmailTo", "centre@clinic.example"},
-                                     {"EmailCC", "copy@clinic.example"}})
-        QVERIFY(
-            configuration->write(QStringLiteral("ID"), QLatin1String(key), QLatin1String(value)));
-}
-
 // A practice with one physician and one patient selected, and the settings window.
 struct Practice {
     Practice() : session(test::makeSession(home)) {
@@ -378,7 +366,7 @@ class SettingsWindowTest : public QObject {
             QVERIFY(WriteExchangeFile(**db, settings, path, built.vizsAz, ExportForm::Enciphered));
         }
         test::TestHome home;
-        completeIdentity(home.home());
+        QVERIFY(test::completeIdentity(home.home()));
         test::ScriptedDialogs dialogs;
         ProgramRun run(home.home(), {}, makeCommandHooks);
         QVERIFY(run.start());
@@ -401,7 +389,7 @@ class SettingsWindowTest : public QObject {
     // A new language: message 158, the program ends, and the next start speaks it.
     void aLanguageChangeEndsTheRunAndTheNextStartUsesIt() {
         test::TestHome home;
-        completeIdentity(home.home());
+        QVERIFY(test::completeIdentity(home.home()));
         {
             test::ScriptedDialogs dialogs;
             ProgramRun run(home.home(), {}, makeCommandHooks);

@@ -42,21 +42,6 @@ using namespace diurna;
 
 namespace {
 
-void completeIdentity(const HomeFolder& home) {
-    auto configuration = Configuration::load(home);
-    QVERIFY(configuration);
-    for (const auto& [key, value] : {std::pair{"Name", "Kiss Anna"},
-                                     {"ID", "42"},
-                                     {"Email", "anna@clinic.example"},
-                                     {"EmailTo", "centre@clinic.example"},
-                                     {"EmailCC", "copy@clinic.example"}})
-        QVERIFY(
-            configuration->write(QStringLiteral("ID"), QLatin1String(key), QLatin1String(value)));
-    // The exchange folder is required too: without it the start asks for the identity.
-    QVERIFY(configuration->write(QStringLiteral("ID"), QStringLiteral("VSFDir"),
-                                 home.path() + QLatin1Char('/')));
-}
-
 int post(TDMVesp& data, const char* table, const ColumnValues& values) {
     Row row = data.append(QString::fromLatin1(table));
     for (const auto& [column, value] : values)
@@ -115,7 +100,7 @@ class WiringTest : public QObject {
     // buttons open the removal dialogs.
     void theViewerPreviewsItsQueuesAndOpensTheRemovalDialogs() {
         test::TestHome home;
-        completeIdentity(home.home());
+        QVERIFY(test::completeIdentity(home.home()));
         test::ScriptedDialogs dialogs;
         ProgramRun run(home.home(), {}, makeCommandHooks);
         QVERIFY(run.start());
@@ -160,7 +145,7 @@ class WiringTest : public QObject {
 
     void sendAndTheProtocolMenuOpenTheProtocolSetUp() {
         test::TestHome home;
-        completeIdentity(home.home());
+        QVERIFY(test::completeIdentity(home.home()));
         test::ScriptedDialogs dialogs;
         ProgramRun run(home.home(), {}, makeCommandHooks);
         QVERIFY(run.start());
@@ -195,7 +180,7 @@ class WiringTest : public QObject {
         const QString line = dir.filePath(QStringLiteral("monitor"));
         const QString memory = dir.filePath(QStringLiteral("monitor.state"));
         test::TestHome home;
-        completeIdentity(home.home());
+        QVERIFY(test::completeIdentity(home.home()));
         test::ScriptedDialogs dialogs;
         ProgramRun run(home.home(), {}, makeCommandHooks);
         QVERIFY(run.start());
@@ -265,7 +250,7 @@ class WiringTest : public QObject {
 
     void aSendLeftHalfDoneIsRemovedAtTheStart() {
         test::TestHome home;
-        completeIdentity(home.home());
+        QVERIFY(test::completeIdentity(home.home()));
         {
             auto data = TDMVesp::open(home.home(), ProgramSettings{});
             QVERIFY(data);
@@ -288,7 +273,7 @@ class WiringTest : public QObject {
 
     void theViewersSaveWritesTheExchangeFileAndTheReportIntoTheChosenFolder() {
         test::TestHome home;
-        completeIdentity(home.home());
+        QVERIFY(test::completeIdentity(home.home()));
         QTemporaryDir folder;
         test::ScriptedDialogs dialogs;
         dialogs.folderAnswers << folder.path();
@@ -340,7 +325,7 @@ class WiringTest : public QObject {
 
     void theViewersExportWritesAFhirBundleOrACsvTableByTheChosenName() {
         test::TestHome home;
-        completeIdentity(home.home());
+        QVERIFY(test::completeIdentity(home.home()));
         QTemporaryDir folder;
         test::ScriptedDialogs dialogs;
         // A name without a suffix becomes a bundle; ".csv" picks the table.
@@ -401,7 +386,7 @@ class WiringTest : public QObject {
             QVERIFY(WriteExchangeFile(**db, settings, path, built.vizsAz, ExportForm::Enciphered));
         }
         test::TestHome home;
-        completeIdentity(home.home());
+        QVERIFY(test::completeIdentity(home.home()));
         test::ScriptedDialogs dialogs;
         ProgramRun run(home.home(), {}, makeCommandHooks);
         run.handOff(path);

@@ -69,6 +69,16 @@ bool documentShows(const ReportDocument& document, const QString& text) {
     return false;
 }
 
+// Charts (curves, histograms) are drawn into image items without a picture of their own.
+int chartCount(const ReportDocument& document) {
+    int charts = 0;
+    for (const ReportPage& page : document.pages())
+        for (const PageItem& item : page.items)
+            if (const auto* image = std::get_if<ImageItem>(&item); image && image->image.isNull())
+                ++charts;
+    return charts;
+}
+
 } // namespace
 
 class ComposerWindowTest : public QObject {
@@ -102,7 +112,9 @@ class ComposerWindowTest : public QObject {
         const QList<ReportPreviewWindow*> open = ReportPreviewWindow::openWindows();
         QCOMPARE(open.size(), 1);
         const ReportDocument& document = open.first()->document();
-        QVERIFY(documentShows(document, QStringLiteral("Diastolic ( All data )")));
+        // The histogram removed from the queue is back (the curve report is not chosen).
+        QVERIFY(documentShows(document, QStringLiteral("Histogram")));
+        QCOMPARE(chartCount(document), 1);
         QVERIFY(documentShows(document, QStringLiteral("Patient report")));
         // The preview started from empty queues.
         QVERIFY(loadPrintQueues(*f.data).isEmpty());

@@ -19,6 +19,10 @@ class TestHome {
     HomeFolder home_;
 };
 
+// Writes the sender identity the start asks for (name, number, addresses and the exchange folder),
+// so that a test's start goes straight to the main window. False when the configuration fails.
+bool completeIdentity(const HomeFolder& home);
+
 // The build tree's bin/ folder (for running diurna-cli and the simulator from tests).
 QString buildBinDir();
 

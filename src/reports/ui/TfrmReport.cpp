@@ -129,29 +129,31 @@ void TfrmReport::load(const StandardReportSettings& settings) {
         statisticsToggled(true);
 }
 
+// The findings report and the statistics each take the curve choices' place; the curve choices
+// come back only when neither is ticked (unticking one from the other's rule must not free them).
 void TfrmReport::findingsToggled(bool on) {
-    for (QCheckBox* curve : chGraf_) {
-        if (on)
-            curve->setChecked(false);
-        curve->setEnabled(!on);
-    }
     if (on)
         chRep3_->setChecked(false);
     chRep3_->setEnabled(!on);
+    for (QCheckBox* curve : chGraf_) {
+        if (on)
+            curve->setChecked(false);
+        curve->setEnabled(!on && !chRep3_->isChecked());
+    }
     chRep1_->setEnabled(on);
     if (!on)
         chRep1_->setChecked(true);
 }
 
 void TfrmReport::statisticsToggled(bool on) {
-    for (QCheckBox* curve : chGraf_) {
-        if (on)
-            curve->setChecked(false);
-        curve->setEnabled(!on);
-    }
     if (on)
         chRep5_->setChecked(false);
     chRep5_->setEnabled(!on);
+    for (QCheckBox* curve : chGraf_) {
+        if (on)
+            curve->setChecked(false);
+        curve->setEnabled(!on && !chRep5_->isChecked());
+    }
 }
 
 StandardReportSettings TfrmReport::shownSettings() const {
