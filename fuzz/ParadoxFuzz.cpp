@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!checkParadoxHeader(path))
         return 0;
-    (void)readParadoxTable(path, QString(), QStringLiteral("FUZZ"));
+    // A table that loops the library is given up on quickly here, so that fuzzing goes on.
+    (void)readParadoxTable(path, QString(), QStringLiteral("FUZZ"), std::chrono::seconds(2));
     return 0;
 }

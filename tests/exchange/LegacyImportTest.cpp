@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <limits>
 
 namespace diurna::test {
 namespace {
@@ -242,6 +243,30 @@ TEST_P(LegacyImportTest, ADamagedRowLeavesOutItsPhysicianAndNamesTableAndRow) {
         EXPECT_EQ(after[10], before[10]);
         EXPECT_EQ(db().count(u"VizsOrv", {{s("VezetekNev"), s("Sérült")}}), 0);
         EXPECT_EQ(db().count(u"Period"), 0);
+    }
+}
+
+// A damaged time stamp can hold any double, NaN and values no day number can hold among them:
+// each is damage of its cell, named like any other.
+TEST_P(LegacyImportTest, AStampBeyondEveryDayNumberIsDamageOfItsCell) {
+    for (const double days : {1.0e300, std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(days);
+        LegacySourceBuilder builder;
+        const RichPhysician damaged = builder.addRichPhysician(s("Sérült"));
+        builder.addPlainPhysician(s("Ép"), 1);
+        builder.addParadoxOnlyRow(
+            s("MerErtek"),
+            {{s("VizsAz"), damaged.firstExam}, {s("MeresSzam"), 9}, {s("MeresIdo"), days}});
+        auto source = open(builder, SourceKind::Paradox);
+        ASSERT_TRUE(source);
+
+        const LegacyCopyResult result = copyLegacySource(db(), *source);
+
+        ASSERT_EQ(result.notCopied.size(), 1);
+        EXPECT_TRUE(result.notCopied.front().contains(s("table MerErtek, row 9, column MeresIdo")))
+            << result.notCopied.front().toStdString();
+        EXPECT_EQ(result.copied.physicians, 1);
+        EXPECT_EQ(db().count(u"VizsOrv", {{s("VezetekNev"), s("Sérült")}}), 0);
     }
 }
 

@@ -20,6 +20,8 @@ namespace {
 // Paradox counts days from 0001-01-01 (day 1); the Julian day number of day 0.
 constexpr long kParadoxDayZero = 1721425;
 constexpr double kMillisecondsPerDay = 86400000.0;
+// Far beyond any calendar the program uses, far inside what a day number can hold.
+constexpr double kLargestParadoxDay = 1.0e12;
 
 constexpr int kBaseHeaderSize = 0x58;
 constexpr int kDataHeaderSize = 0x20;
@@ -172,6 +174,10 @@ class FieldReader {
                 return failedOrNull(got, problem);
             // Day and time of day apart, so the time keeps its millisecond.
             const double whole = std::floor(value / kMillisecondsPerDay);
+            // A damaged stamp can hold any double: one that is no day number at all is damage
+            // of the cell, never a conversion that overflows.
+            if (!std::isfinite(whole) || std::fabs(whole) > kLargestParadoxDay)
+                return failedOrNull(-1, problem);
             const double milliseconds = std::round(value - whole * kMillisecondsPerDay);
             return dayCountOfParadoxDate(long(whole)) + milliseconds / kMillisecondsPerDay;
         }
@@ -314,16 +320,18 @@ Expected<SourceTable> readParadoxTableHere(const QString& path, const QString& m
 }
 
 Expected<SourceTable> readParadoxTable(const QString& path, const QString& memoFile,
-                                       const QString& name) {
+                                       const QString& name, std::chrono::milliseconds quietLimit) {
     const Outcome header = checkParadoxHeader(path);
     if (!header)
         return Failure{header.error()};
-    const Expected<QByteArray> bytes = readInChild([&]() -> Expected<QByteArray> {
-        Expected<SourceTable> table = readParadoxTableHere(path, memoFile, name);
-        if (!table)
-            return Failure{table.error()};
-        return serialiseTable(*table);
-    });
+    const Expected<QByteArray> bytes = readInChild(
+        [&]() -> Expected<QByteArray> {
+            Expected<SourceTable> table = readParadoxTableHere(path, memoFile, name);
+            if (!table)
+                return Failure{table.error()};
+            return serialiseTable(*table);
+        },
+        quietLimit);
     if (!bytes)
         return Failure{bytes.error()};
     std::optional<SourceTable> table = deserialiseTable(*bytes);

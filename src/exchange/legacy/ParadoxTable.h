@@ -3,6 +3,8 @@
 #include "exchange/legacy/SourceTable.h"
 #include "frame/Expected.h"
 
+#include <chrono>
+
 namespace diurna {
 
 // Checks what the header of a Paradox table promises against the file before any library reads
@@ -18,8 +20,10 @@ Expected<SourceTable> readParadoxTableHere(const QString& path, const QString& m
                                            const QString& name);
 
 // checkParadoxHeader, then readParadoxTableHere in a child process: a table that crashes the
-// reader is a failure, never the end of the program.
-Expected<SourceTable> readParadoxTable(const QString& path, const QString& memoFile,
-                                       const QString& name);
+// reader, or keeps it busy for `quietLimit` without an answer, is a failure, never the end (or
+// the hang) of the program.
+Expected<SourceTable>
+readParadoxTable(const QString& path, const QString& memoFile, const QString& name,
+                 std::chrono::milliseconds quietLimit = std::chrono::seconds(60));
 
 } // namespace diurna
