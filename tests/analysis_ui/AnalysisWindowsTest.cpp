@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTimer>
+#include <initializer_list>
 
 using namespace diurna;
 using namespace diurna::test;
@@ -92,13 +93,11 @@ void whenModal(QWidget* window, std::function<void()> step) {
 }
 
 // With DIURNA_SCREENSHOTS=DIR a picture of the window goes there, for checking its layout by eye.
-void savePicture(QWidget* window, const QString& language) {
+bool savePicture(QWidget* window, const QString& language) {
     const QString dir = qEnvironmentVariable("DIURNA_SCREENSHOTS");
-    if (dir.isEmpty())
-        return;
     QDir().mkpath(dir);
-    window->grab().save(dir + QLatin1Char('/') + window->objectName() + QLatin1Char('-') +
-                        QFileInfo(language).baseName() + QStringLiteral(".png"));
+    return window->grab().save(dir + QLatin1Char('/') + window->objectName() + QLatin1Char('-') +
+                               QFileInfo(language).baseName() + QStringLiteral(".png"));
 }
 
 // Every caption of the window is shown whole: no label, button or box is narrower than its
@@ -132,7 +131,6 @@ void checkCaptions(QWidget* window, const QString& language) {
         QVERIFY2(!mnemonics.contains(key), qPrintable(language + QStringLiteral(": ") + text));
         mnemonics.insert(key);
     }
-    savePicture(window, language);
     window->hide();
 }
 
@@ -281,6 +279,27 @@ class AnalysisWindowsTest : public QObject {
             checkCaptions(&thresholds, language);
             QCOMPARE(child<QCheckBox>(&comment, "chkErveny")->text().remove(QLatin1Char('&')),
                      f.session->texts.message(9));
+        }
+    }
+
+    // Pictures of both windows in each language, for checking their layout by eye; without a
+    // folder for them there is nothing to do, and the run says so.
+    void picturesOfTheWindows() {
+        if (qEnvironmentVariableIsEmpty("DIURNA_SCREENSHOTS"))
+            QSKIP("DIURNA_SCREENSHOTS is not set: no pictures to take");
+        for (const QString& language :
+             {QStringLiteral("Eng.msg"), QStringLiteral("Hun.msg"), QStringLiteral("Cze.msg")}) {
+            AnalysisFixture f(language);
+            TfrmMegj comment(*f.session, *f.data);
+            QVERIFY(comment.begin(f.exam, f.entry(f.high), f.series));
+            THatErt thresholds(*f.session, *f.data);
+            thresholds.begin(f.doctor);
+            for (QWidget* window : std::initializer_list<QWidget*>{&comment, &thresholds}) {
+                window->show();
+                QVERIFY(QTest::qWaitForWindowExposed(window));
+                QVERIFY(savePicture(window, language));
+                window->hide();
+            }
         }
     }
 };

@@ -39,6 +39,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <functional>
 
 using namespace diurna;
 using namespace diurna::test;
@@ -136,12 +137,10 @@ struct ScriptedTimeEditor {
 };
 
 // With DIURNA_SCREENSHOTS=DIR a picture of the window goes there, for checking by eye.
-void savePicture(QWidget* window, const QString& name) {
+bool savePicture(QWidget* window, const QString& name) {
     const QString dir = qEnvironmentVariable("DIURNA_SCREENSHOTS");
-    if (dir.isEmpty())
-        return;
     QDir().mkpath(dir);
-    window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    return window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 // Every caption of the visible page is shown whole, and no two share a mnemonic.
@@ -654,6 +653,23 @@ class ViewerWindowTest : public QObject {
     }
 
     void everyPageInThreeLanguages() {
+        visitEveryPage([](QWidget* window, const QString& name) { checkCaptions(window, name); });
+    }
+
+    // Pictures of every page in each language, for checking the layout by eye; without a folder
+    // for them there is nothing to do, and the run says so.
+    void picturesOfEveryPage() {
+        if (qEnvironmentVariableIsEmpty("DIURNA_SCREENSHOTS"))
+            QSKIP("DIURNA_SCREENSHOTS is not set: no pictures to take");
+        visitEveryPage(
+            [](QWidget* window, const QString& name) { QVERIFY(savePicture(window, name)); });
+    }
+
+  private:
+    // Shows every page of the viewer (a curve read-out on the pressure page, the segment
+    // histogram) and the day-period window in each language, and hands each, shown, to `visit`
+    // with a name such as "viewer-Hun-2".
+    void visitEveryPage(const std::function<void(QWidget*, const QString&)>& visit) {
         for (const QString& language :
              {QStringLiteral("Eng.msg"), QStringLiteral("Hun.msg"), QStringLiteral("Cze.msg")}) {
             ViewerFixture f(language);
@@ -680,22 +696,19 @@ class ViewerWindowTest : public QObject {
                     QVERIFY(viewer.curve().readout());
                 }
                 QCoreApplication::processEvents();
-                checkCaptions(&viewer, base + QStringLiteral(" page ") + QString::number(page));
-                savePicture(&viewer, QStringLiteral("viewer-%1-%2").arg(base).arg(page));
+                visit(&viewer, QStringLiteral("viewer-%1-%2").arg(base).arg(page));
             }
             child<QRadioButton>(&viewer, "rbSegment")->click();
             viewer.showPage(TVizsDayMegj::tsHisztogram);
             QCoreApplication::processEvents();
-            checkCaptions(&viewer, base + QStringLiteral(" segment"));
-            savePicture(&viewer, QStringLiteral("viewer-%1-segment").arg(base));
+            visit(&viewer, QStringLiteral("viewer-%1-segment").arg(base));
             viewer.hide();
 
             TNapsz napsz(*f.session, *f.data, editor.hook(), nullptr);
             QVERIFY(napsz.begin(f.exam));
             napsz.show();
             QVERIFY(QTest::qWaitForWindowExposed(&napsz));
-            checkCaptions(&napsz, base + QStringLiteral(" TNapsz"));
-            savePicture(&napsz, QStringLiteral("TNapsz-%1").arg(base));
+            visit(&napsz, QStringLiteral("TNapsz-%1").arg(base));
             napsz.hide();
         }
     }

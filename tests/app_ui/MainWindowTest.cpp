@@ -348,6 +348,50 @@ class MainWindowTest : public QObject {
         }
         QCOMPARE(window.centralWidget()->size(), QSize(794, 574));
     }
+
+    // A keyboard user sees which picture button Tab has reached: a white ring round its panel,
+    // drawn only while it has the focus, on the busy picture as on a plain one.
+    void tabShowsAFocusRingOnThePictureButtons() {
+        Fixture f;
+        TVezpult window(*f.session, *f.data, f.hooks(), {});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        PictureButton* focused = nullptr;
+        for (int i = 0; i < 40 && !focused; ++i) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                        : static_cast<QWidget*>(&window),
+                            Qt::Key_Tab);
+            focused = qobject_cast<PictureButton*>(QApplication::focusWidget());
+        }
+        QVERIFY2(focused, "Tab never reaches a picture button");
+        // The ring runs along the top of the panel: white there while the button has the focus,
+        // the picture through the glass once Tab has moved on.
+        // Grabbed from the window, so that the picture shows through the glass.
+        const QRect place(focused->mapTo(&window, QPoint(0, 0)), focused->size());
+        const QImage withFocus = window.grab(place).toImage();
+        QTest::keyClick(focused, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != focused);
+        const QImage without = window.grab(place).toImage();
+        const auto white = [](const QColor& c) {
+            return c.red() >= 235 && c.green() >= 235 && c.blue() >= 235;
+        };
+        int ring = 0;
+        int whiteWithout = 0;
+        for (int x = 20; x < withFocus.width() - 20; ++x) {
+            bool lit = false;
+            bool litWithout = false;
+            for (int y = 2; y <= 6; ++y) {
+                lit = lit || white(withFocus.pixelColor(x, y));
+                litWithout = litWithout || white(without.pixelColor(x, y));
+            }
+            ring += lit && !litWithout;
+            whiteWithout += litWithout;
+        }
+        const int length = withFocus.width() - 40;
+        QVERIFY2(ring >= length * 3 / 4,
+                 qPrintable(QStringLiteral("%1 of %2").arg(ring).arg(length)));
+        QVERIFY2(whiteWithout < length / 4, qPrintable(QString::number(whiteWithout)));
+    }
 };
 
 DIURNA_WINDOW_TEST_MAIN(MainWindowTest)

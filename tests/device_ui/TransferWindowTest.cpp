@@ -158,6 +158,24 @@ class TransferWindowTest : public QObject {
         QVERIFY(!window.findChild<QProgressBar*>(QStringLiteral("Gaucommtime"))->isVisible());
     }
 
+    // Cancel shows its whole caption in every language, its right edge where it was designed.
+    void cancelFitsItsCaptionInEveryLanguage() {
+        for (const QString& language :
+             {QStringLiteral("Eng.msg"), QStringLiteral("Hun.msg"), QStringLiteral("Cze.msg")}) {
+            test::TestHome home;
+            auto session = test::makeSession(home, language);
+            TVS_IOForm window(*session);
+            window.setMode(TransferMode::Program);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            auto* cancel = window.findChild<QPushButton*>(QStringLiteral("BtnCancel"));
+            QCOMPARE(cancel->text(), session->text(14, ""));
+            QVERIFY2(cancel->width() >= cancel->sizeHint().width(), qPrintable(language));
+            QCOMPARE(cancel->geometry().right() + 1, 398);
+            QVERIFY(window.rect().contains(cancel->geometry()));
+        }
+    }
+
     void closesItselfOnEveryOutcome_data() {
         QTest::addColumn<QStringList>("simulator"); // empty: no monitor on the line
         QTest::addColumn<TransferMode>("mode");

@@ -11,7 +11,7 @@
 #include <QDateTime>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <thread>
+#include <unistd.h>
 
 namespace diurna {
 namespace {
@@ -94,7 +94,7 @@ TEST(ChildReaderTest, ACrashingOrHangingReaderCostsOnlyTheChild) {
     const auto hung = readInChild(
         []() -> Expected<QByteArray> {
             for (;;)
-                std::this_thread::sleep_for(std::chrono::seconds(1));
+                ::pause(); // hangs: only the parent's time-out ends it
         },
         std::chrono::milliseconds(300));
     ASSERT_FALSE(hung);

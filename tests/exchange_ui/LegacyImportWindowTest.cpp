@@ -18,7 +18,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <atomic>
-#include <thread>
+#include <condition_variable>
+#include <mutex>
 
 using namespace diurna;
 using namespace diurna::test;
@@ -38,15 +39,25 @@ class GatedSource : public LegacySource {
     std::vector<SourceRow> rows(const char* table) override { return inner_->rows(table); }
     std::vector<SourceRow> rowsWhere(const char* table, const char* column, int key) override {
         if (qstrcmp(table, "Beteg") == 0 && !entered.exchange(true)) {
-            for (int i = 0; i < 2000 && !released; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::unique_lock lock(mutex_);
+            // The deadline only keeps a failing test from hanging; the test lets it go at once.
+            opened_.wait_for(lock, std::chrono::seconds(30), [this] { return released_; });
         }
         return inner_->rowsWhere(table, column, key);
     }
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        opened_.notify_all();
+    }
     std::atomic<bool> entered{false};
-    std::atomic<bool> released{false};
 
   private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool released_ = false;
     std::unique_ptr<LegacySource> inner_;
 };
 
@@ -174,7 +185,7 @@ class LegacyImportWindowTest : public QObject {
         // Esc asks the same and the window stays until the physician is whole.
         QTest::keyClick(&window, Qt::Key_Escape);
         QVERIFY(window.isVisible());
-        gate.released = true;
+        gate.release();
         QVERIFY(finished.wait(30000));
         QCOMPARE(dialogs.messageTexts(),
                  (QStringList{s("The import was cancelled."),

@@ -28,6 +28,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 
 using namespace diurna;
 using namespace diurna::test;
@@ -467,31 +468,47 @@ class MailWindowsTest : public QObject {
     }
 
     void mailWindowsFitTheirCaptionsInEveryLanguage() {
+        forEachMailWindow(
+            [this](QWidget* window, const QString& language) { checkWindow(window, language); });
+    }
+
+    // Pictures of both windows in each language, for checking their layout by eye; without a
+    // folder for them there is nothing to do, and the run says so.
+    void picturesOfTheMailWindows() {
+        if (qEnvironmentVariableIsEmpty("DIURNA_SCREENSHOTS"))
+            QSKIP("DIURNA_SCREENSHOTS is not set: no pictures to take");
+        forEachMailWindow([](QWidget* window, const QString& language) {
+            QVERIFY(savePicture(window, window->objectName() + QLatin1Char('-') +
+                                            QFileInfo(language).baseName()));
+        });
+    }
+
+  private:
+    // Opens the sender's window and the built-in mailer in each language and hands each, shown,
+    // to `visit`.
+    void forEachMailWindow(const std::function<void(QWidget*, const QString&)>& visit) {
         for (const QString& language : {s("Eng.msg"), s("Hun.msg"), s("Cze.msg")}) {
             MailFixture f(language);
             ScriptedDialogs dialogs;
             PreparedLetter letter = prepareLetter(f.session->settings.values(), s("ABPM"),
                                                   {s("P"), 1, s("/x/a.vsc"), s("/x/a.pdf"), {}});
             for (QDialog* window : std::initializer_list<QDialog*>{f.outlook(), f.mailer()}) {
-                bool checked = false;
+                bool visited = false;
                 whenModal(window, [&] {
-                    checkWindow(window, language);
-                    checked = true;
+                    visit(window, language);
+                    visited = true;
                     window->reject();
                 });
                 if (window == f.outlook())
                     f.outlook()->open(letter);
                 else
                     f.mailer()->open(letter);
-                QVERIFY2(checked, qPrintable(language));
+                QVERIFY2(visited, qPrintable(language));
             }
         }
     }
 
-  private:
     void checkWindow(QWidget* window, const QString& language) {
-        savePicture(window,
-                    window->objectName() + QLatin1Char('-') + QFileInfo(language).baseName());
         const QString where = language + QLatin1Char(' ') + window->objectName() + s(": ");
         QSet<QChar> mnemonics;
         for (QWidget* w : window->findChildren<QWidget*>()) {
@@ -544,12 +561,10 @@ class MailWindowsTest : public QObject {
         QCOMPARE(order, expected);
     }
 
-    static void savePicture(QWidget* window, const QString& name) {
+    static bool savePicture(QWidget* window, const QString& name) {
         const QString dir = qEnvironmentVariable("DIURNA_SCREENSHOTS");
-        if (dir.isEmpty())
-            return;
         QDir().mkpath(dir);
-        window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+        return window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 };
 

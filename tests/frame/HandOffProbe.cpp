@@ -1,13 +1,14 @@
 // A second start on a home folder, for the hand-off tests:
 //   handoff_probe HOME ARGUMENT...
-// exits 0 when the arguments were handed to the owner, 3 when it became the owner itself
-// (and then holds the folder for a moment), 4 when it became an owner while another one held
-// the folder, 1 on failure.
+// exits 0 when the arguments were handed to the owner, 3 when it became the owner itself (and
+// then holds the folder until the test removes its mark), 4 when it became an owner while
+// another one held the folder, 5 when the test never let it go, 1 on failure.
 
 #include "frame/CommandLine.h"
 #include "frame/InstanceClaim.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 #include <cstdio>
@@ -30,7 +31,14 @@ int main(int argc, char** argv) {
     QFile mark(home.filePath(QStringLiteral("owner.mark")));
     if (!mark.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return 4;
-    QThread::msleep(200);
-    mark.remove();
+    mark.close();
+    // The test looks at the held folder and then lets this owner go by removing the mark.
+    QElapsedTimer clock;
+    clock.start();
+    while (mark.exists()) {
+        if (clock.elapsed() > 20000)
+            return 5;
+        QThread::msleep(5);
+    }
     return 3;
 }

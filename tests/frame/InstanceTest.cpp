@@ -2,6 +2,7 @@
 // happens while the owner starts or ends. The second copy is a real process.
 
 #include "TestHome.h"
+#include "frame/Configuration.h"
 #include "frame/InstanceClaim.h"
 #include "frame/InstanceServer.h"
 #include "frame/ProgramSettings.h"
@@ -41,16 +42,41 @@ class Instance : public ::testing::Test {
         ASSERT_TRUE(probe.waitForStarted());
     }
 
-    // Serves events (the owner's socket) until the probe has ended.
+    // Serves events (the owner's socket) until the probe has ended. A probe that has become
+    // the owner holds the folder until it is let go here: while it holds it, nobody else can
+    // take it.
     int finish(QProcess& probe) {
         QElapsedTimer clock;
         clock.start();
         while (probe.state() != QProcess::NotRunning && clock.elapsed() < 20000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (QFile::exists(ownerMark())) {
+                auto other = InstanceLock::tryAcquire(instanceLockPath(home_.home()));
+                EXPECT_TRUE(other && !other->held());
+                ++ownerTurns_;
+                QFile::remove(ownerMark());
+            }
             probe.waitForFinished(10);
         }
         EXPECT_EQ(probe.state(), QProcess::NotRunning);
         return probe.exitCode();
+    }
+
+    QString ownerMark() const { return home_.home().filePath(QStringLiteral("owner.mark")); }
+
+    // A second copy writes its command line (read back trimmed) to [IMPORT] StartFile when it
+    // first meets the held folder: then it is waiting.
+    bool waitsWith(const QString& arguments) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 20000) {
+            auto stored = Configuration::load(home_.home());
+            if (stored &&
+                stored->text(QStringLiteral("IMPORT"), QStringLiteral("StartFile")) == arguments)
+                return true;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return false;
     }
 
     std::optional<InstanceLock> owner() {
@@ -61,6 +87,7 @@ class Instance : public ::testing::Test {
 
     QTemporaryDir runtime_;
     test::TestHome home_;
+    int ownerTurns_ = 0;
 };
 
 } // namespace
@@ -118,11 +145,8 @@ TEST_F(Instance, SecondCopyWaitsForAnOwnerThatIsStillStarting) {
     auto lock = owner();
     QProcess probe;
     startProbe(probe, {QStringLiteral("late.vsf")});
-    // The owner takes a while before it listens.
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 300)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The owner takes a while before it listens: the second copy has met it and keeps trying.
+    EXPECT_TRUE(waitsWith(QStringLiteral("late.vsf")));
     EXPECT_EQ(probe.state(), QProcess::Running);
     InstanceServer server(instanceSocketPath(home_.home()));
     QString received;
@@ -140,10 +164,7 @@ TEST_F(Instance, SecondCopyStartsOnItsOwnOnceAnEndingOwnerHasLetGo) {
     server.stop(); // ending: no more hand-offs, but the folder is still held
     QProcess probe;
     startProbe(probe, {QStringLiteral("x.vsc")});
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 300)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(waitsWith(QStringLiteral("x.vsc")));
     EXPECT_EQ(probe.state(), QProcess::Running);
     lock.reset();
     EXPECT_EQ(finish(probe), 3);
@@ -156,9 +177,10 @@ TEST_F(Instance, SimultaneousStartsOwnTheFolderOneAtATime) {
         startProbe(*probes.back(), {QStringLiteral("f%1.vsc").arg(i)});
     }
     // Nobody listens here, so whoever does not own the folder keeps waiting until the owner
-    // (which holds the folder only briefly) has ended; each then takes its turn, never two.
+    // has been let go; each then takes its turn, never two.
     for (auto& probe : probes)
         EXPECT_EQ(finish(*probe), 3);
+    EXPECT_EQ(ownerTurns_, 4);
     // And while one holds it, a lock attempt here fails.
     auto lock = owner();
     auto second = InstanceLock::tryAcquire(instanceLockPath(home_.home()));

@@ -79,7 +79,9 @@ class SingleCopyTest : public QObject {
         // One of them hands over and ends; the other keeps running.
         QTRY_VERIFY_WITH_TIMEOUT(
             a.state() == QProcess::NotRunning || b.state() == QProcess::NotRunning, 20000);
-        QTest::qWait(300);
+        // The owner has laid out its session (it has passed every start-up step and shows its
+        // main window) and the second copy has handed over to it.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.home().initTin()), 20000);
         QProcess& ended = a.state() == QProcess::NotRunning ? a : b;
         QProcess& running = a.state() == QProcess::NotRunning ? b : a;
         QCOMPARE(ended.exitCode(), 0);

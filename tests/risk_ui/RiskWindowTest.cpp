@@ -129,12 +129,10 @@ void whenModal(QWidget* window, std::function<void()> step) {
     timer->start();
 }
 
-void savePicture(QWidget* window, const QString& name) {
+bool savePicture(QWidget* window, const QString& name) {
     const QString dir = qEnvironmentVariable("DIURNA_SCREENSHOTS");
-    if (dir.isEmpty())
-        return;
     QDir().mkpath(dir);
-    window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    return window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 } // namespace
@@ -561,7 +559,6 @@ class RiskWindowTest : public QObject {
             QVERIFY(f.window->begin());
             f.window->show();
             QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-            savePicture(f.window.get(), QStringLiteral("risk-") + QFileInfo(language).baseName());
             QSet<QChar> mnemonics;
             QStringList unmarked;
             for (QWidget* w : f.window->findChildren<QWidget*>()) {
@@ -604,8 +601,26 @@ class RiskWindowTest : public QObject {
                 qPrintable(language));
             QVERIFY(child<QPushButton>(f.window.get(), "btnNewLab")->width() >=
                     child<QPushButton>(f.window.get(), "btnNewLab")->minimumSizeHint().width());
-            savePicture(f.window.get(),
-                        QStringLiteral("risk-entry-") + QFileInfo(language).baseName());
+            f.window->laboratory().discardEntry();
+        }
+    }
+
+    // Pictures of the window in each language, for checking its layout by eye; without a folder
+    // for them there is nothing to do, and the run says so.
+    void picturesOfTheWindow() {
+        if (qEnvironmentVariableIsEmpty("DIURNA_SCREENSHOTS"))
+            QSKIP("DIURNA_SCREENSHOTS is not set: no pictures to take");
+        for (const QString& language :
+             {QStringLiteral("Eng.msg"), QStringLiteral("Hun.msg"), QStringLiteral("Cze.msg")}) {
+            RiskFixture f(language);
+            f.laboratory(QDate(2025, 2, 1), 5.5, 1.3);
+            QVERIFY(f.window->begin());
+            f.window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+            const QString base = QFileInfo(language).baseName();
+            QVERIFY(savePicture(f.window.get(), QStringLiteral("risk-") + base));
+            click(f.window.get(), "btnNewLab");
+            QVERIFY(savePicture(f.window.get(), QStringLiteral("risk-entry-") + base));
             f.window->laboratory().discardEntry();
         }
     }

@@ -180,7 +180,7 @@ QWidget* Tportform::buildSetupPage() {
     txtBackupFolder_->setMaxLength(kFolderLimit);
     txtBackupFolder_->setMinimumWidth(240);
     auto* browse = named(new QPushButton(QStringLiteral("..."), page), "btnBackupFolder");
-    browse->setFixedWidth(36);
+    browse->setFixedWidth(std::max(36, browse->minimumSizeHint().width()));
     connect(browse, &QPushButton::clicked, this, &Tportform::chooseBackupFolder);
     chDaily_ = named(new QCheckBox(s.text(1238, "Daily backup at the first start of a day"), page),
                      "chDaily");

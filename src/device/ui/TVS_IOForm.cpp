@@ -2,7 +2,6 @@
 
 #include "device/DeviceTransfer.h"
 #include "device/ui/QueuedLinkEvents.h"
-#include "frame/LanguageTexts.h"
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
 
@@ -14,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QThread>
+#include <algorithm>
 
 namespace diurna {
 namespace {
@@ -21,9 +21,10 @@ namespace {
 constexpr int kWidth = 406;
 constexpr int kHeight = 123;
 constexpr int kLampSize = 14;
-// The caption of the Cancel button as designed: the underscores reserve the room a translation
-// may take.
-const QString kCancelDesign = QStringLiteral("Cancel______");
+// The Cancel button's place: its right edge and its least width; a longer caption widens it to
+// the left rather than being cut.
+constexpr int kCancelRight = 398;
+constexpr int kCancelWidth = 80;
 // The warning of a block-family header of another protocol version; the download goes on.
 const QString kIncorrectVersion = QStringLiteral("IncorrectPVersion");
 
@@ -112,8 +113,7 @@ void TVS_IOForm::buildControls() {
     label1_->clear();
 
     btnCancel_->setObjectName(QStringLiteral("BtnCancel"));
-    btnCancel_->setGeometry(318, 88, 80, 27);
-    btnCancel_->setText(fitToCaption(kCancelDesign, session_.text(14, "Cancel")));
+    showCancelCaption();
     btnCancel_->setAutoDefault(false);
 
     pnlSoftName_->setObjectName(QStringLiteral("pnlSoftName"));
@@ -122,6 +122,12 @@ void TVS_IOForm::buildControls() {
     lbSoftName_->adjustSize();
     lbSoftName_->move(10, 4);
     pnlSoftName_->setGeometry(6, 90, lbSoftName_->width() + 20, 25);
+}
+
+void TVS_IOForm::showCancelCaption() {
+    btnCancel_->setText(session_.text(14, "Cancel"));
+    const int width = std::max(kCancelWidth, btnCancel_->sizeHint().width());
+    btnCancel_->setGeometry(kCancelRight - width, 88, width, 27);
 }
 
 TransferResult TVS_IOForm::run(Session& session, const TransferRequest& request, QWidget* parent,
@@ -135,7 +141,7 @@ TransferResult TVS_IOForm::run(Session& session, const TransferRequest& request,
 
 void TVS_IOForm::setMode(TransferMode mode) {
     request_.mode = mode;
-    btnCancel_->setText(fitToCaption(kCancelDesign, session_.text(14, "Cancel")));
+    showCancelCaption();
 }
 
 void TVS_IOForm::setRequest(const TransferRequest& request) {
@@ -313,7 +319,7 @@ void TVS_IOForm::finish() {
         result_.outcome = DeviceOutcome::Cancelled;
     // Without a monitor there is no transfer to report on: the caller tells the user.
     if (result_.family) {
-        btnCancel_->setText(fitToCaption(kCancelDesign, session_.text(14, "Cancel")));
+        showCancelCaption();
         ok_ = result_.succeeded();
         if (!ok_) {
             statmessage_->setText(session_.text(183, "The data transfer failed or was cancelled."));

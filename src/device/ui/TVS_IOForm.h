@@ -63,6 +63,7 @@ class TVS_IOForm : public QDialog {
 
   private:
     void buildControls();
+    void showCancelCaption();
     void start();
     void cancel();
     void showPort(int number, const QString& path, int textNumber, bool open);
