@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 using namespace diurna;
@@ -28,13 +29,18 @@ HomeFolder preparedHome(const QString& path) {
     const HomeFolder home = HomeFolder::resolve(path);
     if (auto prepared = home.prepare(); !prepared)
         throw std::runtime_error(prepared.error().toStdString());
-    // A complete identity: no first-use window waits for a user.
+    // A complete identity, the exchange folder with it: no first-use window waits for a user.
     auto configuration = Configuration::load(home);
     if (!configuration)
         throw std::runtime_error(configuration.error().toStdString());
-    for (const char* key : {"Name", "ID", "Email", "EmailTo", "EmailCC"})
-        (void)configuration->write(QStringLiteral("ID"), QLatin1String(key),
-                                   QStringLiteral("bench"));
+    const std::pair<const char*, QString> identity[] = {
+        {"Name", QStringLiteral("bench")},    {"ID", QStringLiteral("bench")},
+        {"Email", QStringLiteral("bench")},   {"EmailTo", QStringLiteral("bench")},
+        {"EmailCC", QStringLiteral("bench")}, {"VSFDir", home.path() + QLatin1Char('/')}};
+    for (const auto& [key, value] : identity) {
+        if (!configuration->write(QStringLiteral("ID"), QLatin1String(key), value))
+            throw std::runtime_error("the identity could not be written");
+    }
     return home;
 }
 
