@@ -5,6 +5,7 @@
 //   build/bench/database_open_bench [--runs N] [--postgres]
 // --postgres measures the test server of DIURNA_TEST_PG_* as well (scratch databases).
 
+#include "BenchMeasure.h"
 #include "ClinicalDataGenerator.h"
 #include "database/ConnectionHandle.h"
 #include "database/DatabaseError.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 using namespace diurna;
@@ -55,11 +57,6 @@ void runOnServer(ProgramSettings::Database server, const QString& sql) {
                             query.lastError().text());
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 Expected<HomeFolder> newHome(const QString& path) {
     HomeFolder home = HomeFolder::resolve(path);
     if (auto prepared = home.prepare(); !prepared)
@@ -77,10 +74,14 @@ void compare(const char* backend, const HomeFolder& emptyHome, const ProgramSett
         empty.push_back(timedStart(emptyHome, emptySettings));
         large.push_back(timedStart(largeHome, largeSettings));
     }
-    const double e = median(empty), l = median(large);
+    const double e = bench::median(empty), l = bench::median(large);
     std::printf(
         "%-10s empty database: %8.3f ms   large database: %8.3f ms   ratio: %.3f (goal <= 1.10)\n",
         backend, e, l, l / e);
+    const std::string name = std::string("database open, ") + backend;
+    bench::reportMeasure((name + ", empty").c_str(), e, "ms");
+    bench::reportMeasure((name + ", large").c_str(), l, "ms");
+    bench::reportMeasure((name + ", large over empty").c_str(), l / e, "ratio", "<= 1.10");
 }
 
 } // namespace
@@ -88,9 +89,7 @@ void compare(const char* backend, const HomeFolder& emptyHome, const ProgramSett
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    int runs = 21;
-    if (const qsizetype at = args.indexOf(QStringLiteral("--runs")); at > 0 && at + 1 < args.size())
-        runs = std::max(1, args[at + 1].toInt());
+    const int runs = bench::runsOption(args, 21);
     const bool withPostgres = args.contains(QStringLiteral("--postgres"));
 
     try {

@@ -53,8 +53,11 @@ int main(int argc, char** argv) {
     const TransferPhase program = measurePhase("program", line, [&](TransferContext& context) {
         return programMonitor(context, AnswerKind::Block, request).succeeded();
     });
+    size_t payload = 0;
     const TransferPhase download = measurePhase("download", line, [&](TransferContext& context) {
-        return downloadMonitor(context, AnswerKind::Block, {}).succeeded();
+        const DownloadResult result = downloadMonitor(context, AnswerKind::Block, {});
+        payload = result.memoryDump.size();
+        return result.succeeded();
     });
     const double programRatio = program.report(kBaud);
     const double downloadRatio = download.report(kBaud);
@@ -62,5 +65,6 @@ int main(int argc, char** argv) {
     const TransferPhase both = program + download;
     both.report(kBaud);
     std::printf("goal: ratio <= 1.1 -- %s\n", worst <= 1.1 ? "met" : "NOT met");
+    reportDownload("block", download, payload, kBaud);
     return both.succeeded ? 0 : 1;
 }

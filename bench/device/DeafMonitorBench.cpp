@@ -5,6 +5,7 @@
 //
 //   build/bench/bench_deaf_monitor
 
+#include "BenchMeasure.h"
 #include "SimulatorProcess.h"
 #include "TransferPhase.h"
 #include "device/DeviceOperations.h"
@@ -13,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 using namespace diurna;
@@ -43,6 +45,7 @@ int main(int argc, char** argv) {
     bool met = true;
     std::printf("a monitor going deaf part-way through a programming\n");
     for (const AnswerKind family : {AnswerKind::Block, AnswerKind::Hex}) {
+        double slowest = 0;
         for (const int afterBytes : {40, 400, 1500}) {
             QTemporaryDir dir;
             const QString line = dir.filePath(QStringLiteral("monitor"));
@@ -62,6 +65,7 @@ int main(int argc, char** argv) {
                     return outcome == DeviceOutcome::NoAnswer;
                 });
             const bool ok = phase.succeeded && phase.seconds < kGoalSeconds;
+            slowest = std::max(slowest, phase.seconds);
             met = met && ok;
             std::printf("%-5s deaf after %4d bytes: %6.2f s, %5zu bytes out, %5zu in, "
                         "outcome %d %s\n",
@@ -69,6 +73,10 @@ int main(int argc, char** argv) {
                         phase.sent, phase.received, static_cast<int>(outcome),
                         ok ? "" : "(NOT met)");
         }
+        reportMeasure(family == AnswerKind::Hex
+                          ? "hex programming, giving up on a monitor gone silent (slowest)"
+                          : "block programming, giving up on a monitor gone silent (slowest)",
+                      slowest, "s", "< 30");
     }
     std::printf("goal: no answer in under %.0f s -- %s\n", kGoalSeconds, met ? "met" : "NOT met");
     return met ? 0 : 1;

@@ -68,9 +68,11 @@ int main(int argc, char** argv) {
         return programMonitor(context, AnswerKind::Hex, request).succeeded();
     });
     size_t records = 0;
+    size_t payload = 0;
     const TransferPhase download = measurePhase("download", line, [&](TransferContext& context) {
         const DownloadResult result = downloadMonitor(context, AnswerKind::Hex, {});
         records = result.records.size();
+        payload = result.memoryDump.size();
         return result.succeeded();
     });
     const double programRatio = program.report(kBaud);
@@ -80,5 +82,6 @@ int main(int argc, char** argv) {
     both.report(kBaud);
     std::printf("records downloaded: %zu\n", records);
     std::printf("goal: ratio <= 1.1 -- %s\n", worst <= 1.1 ? "met" : "NOT met");
+    reportDownload("hex", download, payload, kBaud);
     return both.succeeded ? 0 : 1;
 }

@@ -28,6 +28,12 @@ struct TransferPhase {
     TransferPhase operator+(const TransferPhase& other) const;
 };
 
+// The table lines of a download (see reportMeasure): its time, how many bytes crossed the line
+// for each byte of the monitor's memory it brought, the memory's rate against the line rate at
+// `baud` (10 bits a byte), and its time over the wire time of its bytes (goal <= 1.1).
+void reportDownload(const char* family, const TransferPhase& download, size_t memoryBytes,
+                    int baud);
+
 // Connects to the simulator on `line` (not timed) and times `run` on the connected link.
 template <class Operation>
 TransferPhase measurePhase(const char* name, const QString& line, Operation run) {

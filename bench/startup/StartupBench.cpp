@@ -6,6 +6,7 @@
 //   build/bench/startup_bench [--runs N]
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise (xvfb-run gives a real X display).
 
+#include "BenchMeasure.h"
 #include "ClinicalDataGenerator.h"
 #include "frame/Configuration.h"
 #include "frame/HomeFolder.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 using namespace diurna;
@@ -27,13 +29,18 @@ HomeFolder preparedHome(const QString& path) {
     const HomeFolder home = HomeFolder::resolve(path);
     if (auto prepared = home.prepare(); !prepared)
         throw std::runtime_error(prepared.error().toStdString());
-    // A complete identity: no first-use window waits for a user.
+    // A complete identity, the exchange folder with it: no first-use window waits for a user.
     auto configuration = Configuration::load(home);
     if (!configuration)
         throw std::runtime_error(configuration.error().toStdString());
-    for (const char* key : {"Name", "ID", "Email", "EmailTo", "EmailCC"})
-        (void)configuration->write(QStringLiteral("ID"), QLatin1String(key),
-                                   QStringLiteral("bench"));
+    const std::pair<const char*, QString> identity[] = {
+        {"Name", QStringLiteral("bench")},    {"ID", QStringLiteral("bench")},
+        {"Email", QStringLiteral("bench")},   {"EmailTo", QStringLiteral("bench")},
+        {"EmailCC", QStringLiteral("bench")}, {"VSFDir", home.path() + QLatin1Char('/')}};
+    for (const auto& [key, value] : identity) {
+        if (!configuration->write(QStringLiteral("ID"), QLatin1String(key), value))
+            throw std::runtime_error("the identity could not be written");
+    }
     return home;
 }
 
@@ -60,19 +67,11 @@ double timedStart(const QString& program, const HomeFolder& home) {
     return elapsed;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    int runs = 15;
-    const QStringList args = app.arguments();
-    if (const auto at = args.indexOf(QStringLiteral("--runs")); at > 0 && at + 1 < args.size())
-        runs = std::max(1, args[at + 1].toInt());
+    const int runs = bench::runsOption(app.arguments(), 15);
     const QString program =
         QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/diurna");
     try {
@@ -92,8 +91,8 @@ int main(int argc, char** argv) {
             emptyTimes.push_back(timedStart(program, empty));
             largeTimes.push_back(timedStart(program, large));
         }
-        const double emptyMs = median(emptyTimes);
-        const double largeMs = median(largeTimes);
+        const double emptyMs = bench::median(emptyTimes);
+        const double largeMs = bench::median(largeTimes);
         const double ratio = largeMs / emptyMs;
         std::printf("start to main window, median of %d runs\n", runs);
         std::printf("  empty database:  %8.1f ms\n", emptyMs);
@@ -102,6 +101,9 @@ int main(int argc, char** argv) {
                     largeMs);
         std::printf("  ratio large/empty: %.3f (goal: at most 1.10) %s\n", ratio,
                     ratio <= 1.10 ? "ok" : "TOO SLOW");
+        bench::reportMeasure("start-up to the main window, empty database", emptyMs, "ms");
+        bench::reportMeasure("start-up to the main window, large database", largeMs, "ms");
+        bench::reportMeasure("start-up, large over empty", ratio, "ratio", "<= 1.10");
         return ratio <= 1.10 ? 0 : 1;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "startup_bench: %s\n", error.what());
