@@ -12,6 +12,7 @@
 #include "database/DayCount.h"
 #include "database/records/MedicationRecords.h"
 #include "database/records/OfficeReadingRecords.h"
+#include "frame/ConfigKeys.h"
 #include "reports/PatientReport.h"
 #include "reports/PdfExport.h"
 
@@ -130,6 +131,35 @@ TEST(StandardQueues, EveryKeyOnGivesStatisticsFindingsThirteenCurvesAndAllPeriod
     appendStandardQueues(withGraf7, noStatistics, {7, 10.0, 11.0});
     ASSERT_EQ(withGraf7.curves.size(), 15u); // findings + Graf1-Graf14
     EXPECT_EQ(withGraf7.curves[7].options, (CurveOptions{true, true, true, 0}));
+}
+
+// The configuration's catalogue knows the 39 switches, so that `diurna-cli config get STREP ...`
+// and every other reader of a key that was never written see the switch on.
+TEST(StandardReportSettings, EverySwitchIsACatalogueKeyThatIsOnWhenMissing) {
+    const QStringList keys = StandardReportSettings::keys();
+    ASSERT_EQ(keys.size(), 39);
+    for (const QString& key : keys) {
+        const std::optional<ConfigKey> entry = findConfigKey(QStringLiteral("STREP"), key);
+        ASSERT_TRUE(entry) << qPrintable(key);
+        EXPECT_EQ(entry->type, ConfigType::Integer) << qPrintable(key);
+        EXPECT_STREQ(entry->defaultValue, "1") << qPrintable(key);
+    }
+    const auto strep = std::count_if(configKeys().begin(), configKeys().end(), [](const auto& k) {
+        return QLatin1String(k.section) == QLatin1String("STREP");
+    });
+    EXPECT_EQ(strep, 39);
+
+    TestHome home;
+    const std::unique_ptr<Session> session = makeSession(home);
+    Configuration& configuration = session->settings.configuration();
+    EXPECT_EQ(configuration.text(QStringLiteral("STREP"), QStringLiteral("Graf7")),
+              QStringLiteral("1"));
+    EXPECT_EQ(StandardReportSettings::read(configuration), StandardReportSettings{});
+    StandardReportSettings noHistograms;
+    noHistograms.histograms.fill(false);
+    ASSERT_TRUE(noHistograms.write(configuration));
+    EXPECT_EQ(configuration.integer(QStringLiteral("STREP"), QStringLiteral("Hist16")), 0);
+    EXPECT_EQ(StandardReportSettings::read(configuration), noHistograms);
 }
 
 TEST(StandardQueues, FullReportHoldsEveryPage) {
