@@ -86,7 +86,7 @@ int FindingsReport::addSections(ReportBand& band) {
     addLine(band, kBodyColumn, row, caption(41, "Weight_______"),
             weight.isEmpty() ? QString() : weight + QStringLiteral(" kg"));
     addLine(band, 2 * kBodyColumn, row++, QStringLiteral("BMI: "),
-            height.isEmpty() || weight.isEmpty() ? QString() : bodyMassIndexText(height, weight));
+            shownBodyMassIndex(height, weight));
     addLine(band, 0, row++, caption(29, "ID number_______"), patient.text(u"Tajszam"));
     addLine(band, 0, row++,
             caption(33, "Postal code_____") + patient.text(u"Iranyszam") + QLatin1Char(' '),

@@ -19,6 +19,22 @@ QString captioned(const Session& session, int number, const char* english) {
     return session.text(number, english) + QLatin1Char(':');
 }
 
+// A measure with its unit; nothing at all when it was not entered.
+QString withUnit(const QString& value, const char* unit) {
+    return value.trimmed().isEmpty() ? QString() : value + QLatin1Char(' ') + QLatin1String(unit);
+}
+
+QString officeReadingText(const Session& session, const PatientReportContent& c) {
+    if (!c.officeMeans)
+        return {};
+    return QStringLiteral("%1/%2 %3   %4/min   %5: %6")
+        .arg(c.officeMeans->systole)
+        .arg(c.officeMeans->diastole)
+        .arg(session.text(155, "mmHg"))
+        .arg(c.officeMeans->pulse)
+        .arg(session.text(57, "Date"), c.officeDate);
+}
+
 std::vector<CaptionedLine> printedLines(const Session& session, const PatientReportContent& c) {
     std::vector<CaptionedLine> lines;
     const auto line = [&](int number, const char* english, const QString& value) {
@@ -33,19 +49,13 @@ std::vector<CaptionedLine> printedLines(const Session& session, const PatientRep
     line(32, "Region", c.region);
     line(36, "Address", c.address);
     line(34, "Telephone", c.telephone);
-    line(40, "Height", c.height + QStringLiteral(" cm"));
-    line(41, "Weight", c.weight + QStringLiteral(" kg"));
+    line(40, "Height", withUnit(c.height, "cm"));
+    line(41, "Weight", withUnit(c.weight, "kg"));
     lines.push_back({false, QStringLiteral("BMI"), c.bodyMassIndex});
     line(53, "Reason for referral", c.referral);
     line(47, "Patient history", c.history);
     line(52, "Complaints", c.complaints);
-    line(154, "Office blood pressure",
-         QStringLiteral("%1/%2 %3   %4/min   %5: %6")
-             .arg(c.officeSystole)
-             .arg(c.officeDiastole)
-             .arg(session.text(155, "mmHg"))
-             .arg(c.officePulse)
-             .arg(session.text(57, "Date"), c.officeDate));
+    line(154, "Office blood pressure", officeReadingText(session, c));
     line(55, "Physical findings", c.physicalFindings);
     line(54, "Diagnosis", c.diagnosis);
     QString medication;
@@ -94,21 +104,17 @@ PatientReportContent patientReportContent(const TDMVesp& db, int betegAz, int vi
         content.telephone = patient->text(u"Telefon");
         content.height = patient->text(u"Magassag");
         content.weight = patient->text(u"Suly");
-        content.bodyMassIndex = bodyMassIndexText(content.height, content.weight);
+        content.bodyMassIndex = shownBodyMassIndex(content.height, content.weight);
         content.referral = patient->text(u"Vizsgalat_indikacioja");
         content.history = patient->text(u"Anamnezis");
         content.complaints = opinionText(patient->text(u"Panasz"));
         content.physicalFindings = opinionText(patient->text(u"Konzilium"));
         content.diagnosis = joinedLines(patient->text(u"Diagnozis"));
         content.opinion = opinionText(patient->text(u"Megjegyzes"));
-    } else {
-        content.bodyMassIndex = bodyMassIndexText({}, {});
     }
     const Cursor readings = db.officeReadings(betegAz);
-    if (const auto means = officeReadingMeans(readings)) {
-        content.officeSystole = means->systole;
-        content.officeDiastole = means->diastole;
-        content.officePulse = means->pulse;
+    content.officeMeans = officeReadingMeans(readings);
+    if (content.officeMeans) {
         const Row& last = readings.rows().back();
         if (!last.isNull(u"MeresDatuma") && last.dayCount(u"MeresDatuma") != 0)
             content.officeDate = dayCountText(last.dayCount(u"MeresDatuma"), dateFormat);

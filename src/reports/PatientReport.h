@@ -1,10 +1,12 @@
 #pragma once
 
+#include "database/records/OfficeReadingValues.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportSubject.h"
 
 #include <QDateTime>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace diurna {
@@ -29,11 +31,14 @@ struct PatientReportContent {
     ReportSubject subject;
     bool male = false;
     QString postalCode, city, region, address, telephone;
-    QString height, weight, bodyMassIndex;
+    QString height, weight;
     QString referral, history, complaints, physicalFindings, diagnosis, opinion;
-    // Integer means of every office reading of the patient (0 without readings) and the date of
-    // the last reading in table order (a single blank without readings).
-    int officeSystole = 0, officeDiastole = 0, officePulse = 0;
+    // Empty when either measure is missing, as the patient window shows it.
+    QString bodyMassIndex;
+    // Integer means of every office reading of the patient (none without readings: the line
+    // stays empty rather than print "0/0 mmHg") and the date of the last reading in table order
+    // (a single blank when it has none).
+    std::optional<OfficeReadingValues> officeMeans;
     QString officeDate = QStringLiteral(" ");
     std::vector<PatientReportMedication> medication;
     // The physician's block.

@@ -12,6 +12,7 @@
 #include "database/DayCount.h"
 #include "database/records/MedicationRecords.h"
 #include "database/records/OfficeReadingRecords.h"
+#include "frame/ConfigKeys.h"
 #include "reports/PatientReport.h"
 #include "reports/PdfExport.h"
 
@@ -130,6 +131,35 @@ TEST(StandardQueues, EveryKeyOnGivesStatisticsFindingsThirteenCurvesAndAllPeriod
     appendStandardQueues(withGraf7, noStatistics, {7, 10.0, 11.0});
     ASSERT_EQ(withGraf7.curves.size(), 15u); // findings + Graf1-Graf14
     EXPECT_EQ(withGraf7.curves[7].options, (CurveOptions{true, true, true, 0}));
+}
+
+// The configuration's catalogue knows the 39 switches, so that `diurna-cli config get STREP ...`
+// and every other reader of a key that was never written see the switch on.
+TEST(StandardReportSettings, EverySwitchIsACatalogueKeyThatIsOnWhenMissing) {
+    const QStringList keys = StandardReportSettings::keys();
+    ASSERT_EQ(keys.size(), 39);
+    for (const QString& key : keys) {
+        const std::optional<ConfigKey> entry = findConfigKey(QStringLiteral("STREP"), key);
+        ASSERT_TRUE(entry) << qPrintable(key);
+        EXPECT_EQ(entry->type, ConfigType::Integer) << qPrintable(key);
+        EXPECT_STREQ(entry->defaultValue, "1") << qPrintable(key);
+    }
+    const auto strep = std::count_if(configKeys().begin(), configKeys().end(), [](const auto& k) {
+        return QLatin1String(k.section) == QLatin1String("STREP");
+    });
+    EXPECT_EQ(strep, 39);
+
+    TestHome home;
+    const std::unique_ptr<Session> session = makeSession(home);
+    Configuration& configuration = session->settings.configuration();
+    EXPECT_EQ(configuration.text(QStringLiteral("STREP"), QStringLiteral("Graf7")),
+              QStringLiteral("1"));
+    EXPECT_EQ(StandardReportSettings::read(configuration), StandardReportSettings{});
+    StandardReportSettings noHistograms;
+    noHistograms.histograms.fill(false);
+    ASSERT_TRUE(noHistograms.write(configuration));
+    EXPECT_EQ(configuration.integer(QStringLiteral("STREP"), QStringLiteral("Hist16")), 0);
+    EXPECT_EQ(StandardReportSettings::read(configuration), noHistograms);
 }
 
 TEST(StandardQueues, FullReportHoldsEveryPage) {
@@ -259,9 +289,7 @@ TEST_P(ComposedReports, PatientReportPrintsNewestEntriesMeansAndTenMedications) 
         db(), patient_, doctor, reportSubject(*session_, *viewed_), QStringLiteral("dd/MM/yyyy"));
     EXPECT_EQ(content.complaints,
               QStringLiteral(" ") + kStamp + QStringLiteral("15/08/2025: dizziness"));
-    EXPECT_EQ(content.officeSystole, 135);
-    EXPECT_EQ(content.officeDiastole, 82);
-    EXPECT_EQ(content.officePulse, 72);
+    EXPECT_EQ(content.officeMeans, (OfficeReadingValues{135, 82, 72}));
     EXPECT_EQ(content.officeDate, QStringLiteral("02/08/2025"));
     EXPECT_EQ(content.bodyMassIndex, QStringLiteral("25.00"));
     ASSERT_EQ(content.medication.size(), 10u);
@@ -281,12 +309,46 @@ TEST_P(ComposedReports, PatientReportPrintsNewestEntriesMeansAndTenMedications) 
     EXPECT_FALSE(text.contains(QStringLiteral("ZOFENOPRIL")));
     EXPECT_FALSE(text.contains(QStringLiteral("VALSARTAN")));
 
-    // Without readings the means are 0 and the date is blank.
+    // Without readings there are no means to print.
     const PatientReportContent none =
         patientReportContent(db(), -1, doctor, {}, QStringLiteral("dd/MM/yyyy"));
-    EXPECT_EQ(none.officeSystole, 0);
-    EXPECT_EQ(none.officeDate, QStringLiteral(" "));
+    EXPECT_FALSE(none.officeMeans);
     EXPECT_TRUE(none.medication.empty());
+}
+
+// A patient without height, weight or office readings: the page leaves those places empty, as
+// the patient window does, instead of printing a body-mass index of 0.00 or "0/0 mmHg 0/min".
+TEST_P(ComposedReports, PatientReportLeavesMissingMeasuresEmpty) {
+    Row patient = *db().locateKey(u"Beteg", patient_);
+    for (const auto& [height, weight] :
+         {std::pair{"", "81"}, std::pair{"180", ""}, std::pair{"", ""}, std::pair{"0", "81"}}) {
+        patient.setText(u"Magassag", QLatin1String(height));
+        patient.setText(u"Suly", QLatin1String(weight));
+        db().post(patient);
+        patient = *db().locateKey(u"Beteg", patient_);
+        const PatientReportContent content =
+            patientReportContent(db(), patient_, doctor, reportSubject(*session_, *viewed_),
+                                 QStringLiteral("dd/MM/yyyy"));
+        EXPECT_EQ(content.bodyMassIndex, QString()) << height << "/" << weight;
+        EXPECT_FALSE(content.officeMeans);
+
+        const QString pdf = dir_.filePath(QStringLiteral("bare.pdf"));
+        ASSERT_TRUE(exportPdf(patientReportDocument(*session_, content, august(21, 10)), pdf));
+        const QString text = PdfProbe::text(pdf);
+        EXPECT_TRUE(text.contains(QStringLiteral("BMI")));
+        EXPECT_TRUE(
+            text.contains(QStringLiteral("blood pressure:"))); // "Office" prints as a ligature
+        QStringList absent{QStringLiteral("\\b0\\.00\\b"), QStringLiteral("\\b0/0\\b"),
+                           QStringLiteral("mmHg"), QStringLiteral("/min")};
+        // A unit prints only beside its measure.
+        if (QLatin1String(height).isEmpty())
+            absent << QStringLiteral("\\bcm\\b");
+        if (QLatin1String(weight).isEmpty())
+            absent << QStringLiteral("\\bkg\\b");
+        for (const QString& pattern : absent)
+            EXPECT_FALSE(text.contains(QRegularExpression(pattern)))
+                << qPrintable(pattern) << " in " << qPrintable(text);
+    }
 }
 
 DIURNA_ON_BOTH_BACKENDS(ComposedReports);

@@ -342,6 +342,10 @@ TEST(OpinionText, KeepsTheNewestDatedEntry) {
         {stamp + "2025.08.21\nOne\n" + stamp + "2025.08.22\nTwo\n" + stamp + "2025.08.23\nThree",
          " " + stamp + "2025.08.23 Three"},
         {"Before\r\n" + stamp + "2025.08.21\r\nAfter", " " + stamp + "2025.08.21 After"},
+        // One line prints whatever it starts with; an empty first line without any stamp keeps
+        // every line.
+        {stamp + "2025.08.21 One line", " " + stamp + "2025.08.21 One line"},
+        {QStringLiteral("\nFirst empty\nno stamp"), QStringLiteral("  First empty no stamp")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(opinionText(c.conclusion), c.printed) << qPrintable(c.conclusion);

@@ -24,4 +24,9 @@ QString bodyMassIndexText(const QString& heightCm, const QString& weightKg) {
     return QString::number(bodyMassIndex(heightCm, weightKg), 'f', 2);
 }
 
+QString shownBodyMassIndex(const QString& heightCm, const QString& weightKg) {
+    return bodyMassIndex(heightCm, weightKg) > 0 ? bodyMassIndexText(heightCm, weightKg)
+                                                 : QString();
+}
+
 } // namespace diurna

@@ -9,5 +9,8 @@ namespace diurna {
 double bodyMassIndex(const QString& heightCm, const QString& weightKg);
 // The same with two decimals ("25.00"), as the patient window and the findings show it.
 QString bodyMassIndexText(const QString& heightCm, const QString& weightKg);
+// The index as the patient window and the printed reports show it: empty when it cannot be
+// computed, so that a missing height or weight never reads as a body-mass index of 0.00.
+QString shownBodyMassIndex(const QString& heightCm, const QString& weightKg);
 
 } // namespace diurna

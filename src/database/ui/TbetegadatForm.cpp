@@ -332,8 +332,7 @@ void TbetegadatForm::showBirthDate() {
 
 void TbetegadatForm::updateBodyMassIndex() {
     // Without both a height and a weight there is no index to show, not an index of 0.
-    const bool known = bodyMassIndex(txtMagassag_->text(), txtSuly_->text()) > 0;
-    lblBMI_->setText(known ? bodyMassIndexText(txtMagassag_->text(), txtSuly_->text()) : QString());
+    lblBMI_->setText(shownBodyMassIndex(txtMagassag_->text(), txtSuly_->text()));
 }
 
 void TbetegadatForm::enteringReadingChanged(bool entering) {
