@@ -4,6 +4,7 @@
 #include "risk/RiskFactorRecords.h"
 #include "risk/RiskProfileRules.h"
 
+#include <barrier>
 #include <thread>
 
 namespace diurna::test {
@@ -44,12 +45,15 @@ TEST_P(RiskFactorTest, TwoConnectionsAtOnceMakeOneRowPerPatient) {
     for (int i = 0; i < 48; ++i)
         patients.push_back(addPatient(QStringLiteral("Nagy%1").arg(i), QStringLiteral("Ilona"),
                                       QDate(1970, 1, 1)));
+    // Both start each patient together.
+    std::barrier together(2);
     auto run = [&](std::vector<int>* keys) {
         std::unique_ptr<TDMVesp> connection = openModule();
-        if (!connection)
-            return;
-        for (const int betegAz : patients)
-            keys->push_back(riskFactorRowOf(*connection, betegAz).key());
+        for (const int betegAz : patients) {
+            together.arrive_and_wait();
+            if (connection)
+                keys->push_back(riskFactorRowOf(*connection, betegAz).key());
+        }
     };
     std::vector<int> first, second;
     std::thread a(run, &first);
