@@ -2,6 +2,7 @@
 
 #include "database/DataModule.h"
 #include "database/DatabaseError.h"
+#include "database/ExclusiveWork.h"
 #include "exchange/ExchangeLayout.h"
 #include "exchange/ExchangeRecordCodec.h"
 #include "exchange/FileCipher.h"
@@ -116,6 +117,9 @@ Expected<ImportedExamination> ImportExchangeFile(TDMVesp& db, Settings& settings
     std::vector<QString> senderBefore;
     try {
         TransactionScope transaction(db);
+        // Two workstations importing the same examination at once would each add its
+        // physician, patient and drugs.
+        lockExclusiveWork(db, ExclusiveWork::AddingSharedRows);
         const ImportedExamination imported =
             mergeExchangeContent(db, *content, *codePage, progress);
         senderBefore = rememberSender(settings, content->sender);

@@ -1,6 +1,8 @@
 #include "risk/RiskFactorRecords.h"
 
 #include "database/DataModule.h"
+#include "database/ExclusiveWork.h"
+#include "database/TransactionScope.h"
 
 namespace diurna {
 namespace {
@@ -35,11 +37,17 @@ Row newRiskFactorRow(const TDMVesp& db, int betegAz) {
 }
 
 Row riskFactorRowOf(TDMVesp& db, int betegAz) {
-    if (std::optional<Row> stored = db.locate(kTable, {{kPatient, betegAz}}))
-        return *stored;
-    Row row = newRiskFactorRow(db, betegAz);
-    db.post(row);
-    return row;
+    // The patient has one row: an import on another workstation that adds it at the same
+    // moment is waited for, and its row is taken.
+    TransactionScope scope(db);
+    lockExclusiveWork(db, ExclusiveWork::AddingSharedRows);
+    std::optional<Row> row = db.locate(kTable, {{kPatient, betegAz}});
+    if (!row) {
+        row = newRiskFactorRow(db, betegAz);
+        db.post(*row);
+    }
+    scope.commit();
+    return *row;
 }
 
 Row storedOrNewRiskFactorRow(const TDMVesp& db, int betegAz) {

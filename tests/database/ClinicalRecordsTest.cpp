@@ -11,6 +11,9 @@
 #include "database/records/PhysicianRecords.h"
 #include "frame/WallClock.h"
 
+#include <barrier>
+#include <thread>
+
 namespace diurna::test {
 namespace {
 
@@ -166,6 +169,31 @@ TEST_P(ClinicalRecordsTest, NewMedicationReusesADrugOfExactlyThatName) {
     EXPECT_EQ(items[1].hanyszor, 1);
     EXPECT_EQ(items[1].dozis, QStringLiteral("5 mg"));
     EXPECT_TRUE(items[2].offersNewMedication());
+}
+
+// Two workstations prescribing the same new drugs to their patients at the same moment: each
+// drug is catalogued once.
+TEST_P(ClinicalRecordsTest, TheSameNewDrugFromTwoConnectionsAtOnceIsCataloguedOnce) {
+    const int kiss = patient(1, QStringLiteral("Kiss"));
+    const int nagy = patient(1, QStringLiteral("Nagy"));
+    // Both start each drug together.
+    std::barrier together(2);
+    auto run = [&](int betegAz) {
+        std::unique_ptr<TDMVesp> connection = openModule();
+        for (int i = 0; i < 32; ++i) {
+            together.arrive_and_wait();
+            if (connection)
+                storeNewMedication(*connection, betegAz, QStringLiteral("DRUG %1").arg(i), 1,
+                                   QStringLiteral("5 mg"));
+        }
+    };
+    std::thread a(run, kiss);
+    std::thread b(run, nagy);
+    a.join();
+    b.join();
+    EXPECT_EQ(db().count(u"gyogyszer"), 32);
+    EXPECT_EQ(count("betegdozis", "BetegAz", kiss), 32);
+    EXPECT_EQ(count("betegdozis", "BetegAz", nagy), 32);
 }
 
 TEST_P(ClinicalRecordsTest, RenamingADrugRenamesItForEveryPatient) {

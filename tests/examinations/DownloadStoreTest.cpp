@@ -17,6 +17,8 @@
 #include "examinations/WallClockStamp.h"
 #include "frame/WallClock.h"
 
+#include <algorithm>
+#include <numeric>
 #include <thread>
 
 using namespace diurna;
@@ -506,6 +508,44 @@ TEST_P(DownloadStoreTest, TwoDownloadsOnTwoConnectionsNeverSeeEachOthersMeasurem
         }
     }
     EXPECT_EQ(db().count(u"VisszaOlv"), 0);
+}
+
+// Two workstations each receiving monitors that carry no examination, all for one patient, at
+// the same time: every new examination gets a number of its own and none is lost.
+TEST_P(DownloadStoreTest, NewExaminationsOfOnePatientOnTwoConnectionsAreNumberedOnce) {
+    constexpr int kRounds = 12;
+    std::vector<MeasurementRecord> worn;
+    for (int i = 0; i < 6; ++i)
+        worn.push_back(planned(at(2025, 8, 20, 22, 0).addSecs(i * 1800)));
+    auto run = [&](std::vector<int>* numbers) {
+        std::unique_ptr<TDMVesp> connection = openModule();
+        if (!connection)
+            return;
+        for (int round = 0; round < kRounds; ++round) {
+            const StoredDownload stored =
+                storeDownload(*connection, download(-1, worn), AnswerKind::Block,
+                              {physician, patient}, at(2025, 8, 21, 9, 0));
+            numbers->push_back(stored.vizsNev);
+        }
+    };
+    std::vector<int> first, second;
+    std::thread a(run, &first);
+    std::thread b(run, &second);
+    a.join();
+    b.join();
+    std::vector<int> numbers = first;
+    numbers.insert(numbers.end(), second.begin(), second.end());
+    std::sort(numbers.begin(), numbers.end());
+    std::vector<int> expected(2 * kRounds);
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(numbers, expected);
+    std::vector<int> stored;
+    for (const Row& row : db().select(u"Vizsgalat", {{QStringLiteral("BetegAz"), patient}}))
+        stored.push_back(row.integer(u"VizsNev"));
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(stored, expected);
+    EXPECT_EQ(db().locateKey(u"MerTerv", patient)->integer(u"VizsSzam"), 2 * kRounds);
+    EXPECT_EQ(db().count(u"MerErtek"), 6 * 2 * kRounds);
 }
 
 TEST_P(DownloadStoreTest, ANightTheClocksGoForwardKeepsTheMonitorsTimes) {

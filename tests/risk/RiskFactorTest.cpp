@@ -4,6 +4,9 @@
 #include "risk/RiskFactorRecords.h"
 #include "risk/RiskProfileRules.h"
 
+#include <barrier>
+#include <thread>
+
 namespace diurna::test {
 namespace {
 
@@ -33,6 +36,33 @@ TEST_P(RiskFactorTest, APatientWithoutARowGetsOneWithTheDefaultsOnce) {
     // The second opening finds it.
     EXPECT_EQ(riskFactorRowOf(db(), patient).key(), made.key());
     EXPECT_EQ(db().count(u"betegadatok"), 1);
+}
+
+// Two workstations opening the risk factors of the same new patients at the same moment: each
+// patient still has one row, and both see it.
+TEST_P(RiskFactorTest, TwoConnectionsAtOnceMakeOneRowPerPatient) {
+    std::vector<int> patients;
+    for (int i = 0; i < 48; ++i)
+        patients.push_back(addPatient(QStringLiteral("Nagy%1").arg(i), QStringLiteral("Ilona"),
+                                      QDate(1970, 1, 1)));
+    // Both start each patient together.
+    std::barrier together(2);
+    auto run = [&](std::vector<int>* keys) {
+        std::unique_ptr<TDMVesp> connection = openModule();
+        for (const int betegAz : patients) {
+            together.arrive_and_wait();
+            if (connection)
+                keys->push_back(riskFactorRowOf(*connection, betegAz).key());
+        }
+    };
+    std::vector<int> first, second;
+    std::thread a(run, &first);
+    std::thread b(run, &second);
+    a.join();
+    b.join();
+    EXPECT_EQ(first, second);
+    for (const int betegAz : patients)
+        EXPECT_EQ(db().count(u"betegadatok", {{QStringLiteral("BetegAzon"), betegAz}}), 1);
 }
 
 TEST_P(RiskFactorTest, AnAbsentDiseaseLosesItsKindsAndItsOtherText) {

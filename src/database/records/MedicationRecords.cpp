@@ -2,6 +2,7 @@
 
 #include "database/DataModule.h"
 #include "database/DatabaseError.h"
+#include "database/ExclusiveWork.h"
 #include "database/TransactionScope.h"
 
 namespace diurna {
@@ -43,6 +44,8 @@ std::optional<QString> firstDrugStartingWith(const TDMVesp& db, const QString& p
 int storeNewMedication(TDMVesp& db, int betegAz, const QString& drugName, int timesADay,
                        const QString& dose) {
     TransactionScope scope(db);
+    // Another workstation adding the same new drug at this moment is waited for.
+    lockExclusiveWork(db, ExclusiveWork::AddingSharedRows);
     // The name is whole here (the field shows any completion in full), so only a drug of exactly
     // that name is the same drug.
     std::optional<Row> drug = db.locate(u"gyogyszer", {{QStringLiteral("Gyogysznev"), drugName}});
