@@ -66,6 +66,32 @@ bool standsBefore(QWidget* previous, QWidget* next, QWidget* window) {
     return to.right() < from.left() && to.top() <= from.top();
 }
 
+// Steps back up that a window's own design approves.
+struct ApprovedStep {
+    const char* window;
+    const char* from;
+    const char* to;
+};
+// The patient window reads its header and its history page column by column (its own test
+// locks that order in): from the foot of one column Tab goes up to the head of the next.
+constexpr ApprovedStep kColumnByColumn[] = {
+    {"TbetegadatForm", "txtEmail", "txtMagassag"},
+    {"TbetegadatForm", "txtAnamnezis", "txtPanasz"},
+};
+
+bool approved(const QWidget& window, const QWidget* from, const QWidget* to) {
+    return std::any_of(std::begin(kColumnByColumn), std::end(kColumnByColumn),
+                       [&](const ApprovedStep& step) {
+                           return window.objectName() == QLatin1String(step.window) &&
+                                  from->objectName() == QLatin1String(step.from) &&
+                                  to->objectName() == QLatin1String(step.to);
+                       });
+}
+
+// Windows with an OK but, on purpose, no default button.
+// TDiagnozis: Enter writes a new line of the opinion text, so it must not take OK.
+const QStringList kNoDefaultOnPurpose = {QStringLiteral("TDiagnozis")};
+
 // Where Tab leaves the screen's order on the shown page of `window`. Tab goes round: one step
 // back up, from the last control to the first, belongs to it; every other one is a fault.
 QStringList outOfOrder(QWidget& window) {
@@ -74,7 +100,7 @@ QStringList outOfOrder(QWidget& window) {
     for (qsizetype k = 0; k < stops.size() && stops.size() > 1; ++k) {
         QWidget* from = stops[k];
         QWidget* to = stops[(k + 1) % stops.size()];
-        if (standsBefore(from, to, &window))
+        if (standsBefore(from, to, &window) && !approved(window, from, to))
             backSteps << window.objectName() + QStringLiteral(": ") + named(from) +
                              QStringLiteral(" -> ") + named(to);
     }
@@ -123,7 +149,8 @@ class KeyboardOrderTest : public QObject {
             const bool hasOk = std::any_of(buttons.begin(), buttons.end(), isOk);
             const bool hasDefault = std::any_of(buttons.begin(), buttons.end(),
                                                 [](QPushButton* b) { return b->isDefault(); });
-            if (qobject_cast<QDialog*>(&window) && hasOk && !hasDefault)
+            if (qobject_cast<QDialog*>(&window) && hasOk && !hasDefault &&
+                !kNoDefaultOnPurpose.contains(window.objectName()))
                 faults << window.objectName() + QStringLiteral(": OK but no default button");
         });
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
