@@ -13,6 +13,7 @@
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
 #include "frame/ui/Mnemonics.h"
+#include "frame/ui/TabOrder.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -145,6 +146,9 @@ QWidget* Tportform::buildSetupPage() {
     monitorLayout->addWidget(chInflationTest_);
     monitorLayout->addWidget(chDateTime_);
     monitorLayout->addWidget(btnTransfer_);
+    // The fields were made before their rows were laid out; Tab follows the rows of the box.
+    chainTabOrder({rbPrevious_, rbFixed_, txtPressure_, cbCuff_, txtLimit_, txtMultiplier_,
+                   chRepeat_, chInflationTest_, chDateTime_, btnTransfer_});
 
     cbModel_ = named(new QComboBox(page), "cbModel");
     cbModel_->addItem(QStringLiteral("VS1"), 1);

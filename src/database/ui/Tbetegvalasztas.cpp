@@ -9,6 +9,7 @@
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
 #include "frame/ui/Mnemonics.h"
+#include "frame/ui/TabOrder.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -116,6 +117,10 @@ Tbetegvalasztas::Tbetegvalasztas(Session& session, TDMVesp& dataModule, Tbetegad
     layout->addWidget(lbBeteg_, 1);
     layout->addLayout(commands);
     assignMnemonics(this);
+    // Tab reads the window as it stands: the search line, the list, then the buttons from the
+    // left. Opening still puts the focus into the list.
+    chainTabOrder(
+        {txtSearch_, cbSearchBy_, lbBeteg_, btnNew_, btnEdit_, btnDelete_, btnOK_, btnCancel_});
 }
 
 void Tbetegvalasztas::begin(int mode) {

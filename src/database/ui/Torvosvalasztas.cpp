@@ -10,6 +10,7 @@
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
 #include "frame/ui/Mnemonics.h"
+#include "frame/ui/TabOrder.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -101,6 +102,8 @@ Torvosvalasztas::Torvosvalasztas(Session& session, TDMVesp& dataModule, Torvosad
     layout->addWidget(lbOrvos_, 1);
     layout->addLayout(commands);
     assignMnemonics(this);
+    // Tab reads the window as it stands: the list, then the buttons below it from the left.
+    chainTabOrder({lbOrvos_, btnNew_, btnEdit_, btnDelete_, btnAllocate_, btnOK_, btnCancel_});
 }
 
 void Torvosvalasztas::begin() {

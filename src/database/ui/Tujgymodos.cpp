@@ -11,6 +11,7 @@
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
 #include "frame/ui/Mnemonics.h"
+#include "frame/ui/TabOrder.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -50,6 +51,8 @@ Tujgymodos::Tujgymodos(Session& session, TDMVesp& dataModule, QWidget* parent)
     layout->addLayout(buttons);
     setMinimumWidth(420);
     assignMnemonics(this);
+    // The fields, then the buttons as they stand from the left.
+    chainTabOrder({txtGyogysznev_, txtHanyszor_, txtDozis_, btnDelete_, btnOK_});
 }
 
 void Tujgymodos::begin(const MedicationItem& item) {

@@ -8,6 +8,7 @@
 #include "database/ui/MedicationFields.h"
 #include "frame/Session.h"
 #include "frame/ui/Mnemonics.h"
+#include "frame/ui/TabOrder.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -61,6 +62,8 @@ Tujgyogyszer::Tujgyogyszer(Session& session, TDMVesp& dataModule, QWidget* paren
     layout->addLayout(buttons);
     setMinimumWidth(420);
     assignMnemonics(this);
+    // The fields, then the buttons as they stand from the left.
+    chainTabOrder({txtGyogysznev_, txtHanyszor_, txtDozis_, btnNew_, btnOK_, btnCancel_});
 }
 
 void Tujgyogyszer::begin(int betegAz) {

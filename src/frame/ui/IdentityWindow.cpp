@@ -6,6 +6,7 @@
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
 #include "frame/ui/Mnemonics.h"
+#include "frame/ui/TabOrder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -132,6 +133,8 @@ IdentityWindow::IdentityWindow(Session& session, QWidget* parent)
     layout->addLayout(buttons);
     setMinimumWidth(560);
     assignMnemonics(this);
+    // The fields were made in the order of their members; Tab follows the rows of the screen.
+    chainTabOrder({name_, id_, email_, emailTo_, emailCC_, vsfDir_, browse_, ok_, next_, cancel_});
 }
 
 IdentityWindow::Outcome IdentityWindow::open(Purpose purpose) {

@@ -2,6 +2,7 @@
 
 #include "frame/Session.h"
 #include "frame/ui/Dialogs.h"
+#include "frame/ui/TabOrder.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -72,6 +73,12 @@ TfrmReport::TfrmReport(Session& session, QWidget* parent) : QDialog(parent), ses
                          QStringLiteral("chHist%1").arg(n + 1), histograms);
         histogramLayout->addWidget(chHist_[n], n % 4, n / 4);
     }
+    // The boxes are made a period (column) at a time; Tab reads the grid a row at a time.
+    QList<QWidget*> histogramOrder;
+    for (int row = 0; row < 4; ++row)
+        for (int n = row; n < StandardReportSettings::kHistograms; n += 4)
+            histogramOrder << chHist_[n];
+    chainTabOrder(histogramOrder);
 
     auto* btnSave = new QPushButton(session.text(61, "Save"), this);
     btnSave->setObjectName(QStringLiteral("btnSave"));
