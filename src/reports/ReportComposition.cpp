@@ -141,7 +141,9 @@ std::vector<ComposedPart> optionParts(const ComposedOptions& options) {
         {options.curve, ComposedPart::Curve},
         {options.correlation, ComposedPart::Correlation},
         {options.histogram, ComposedPart::Histogram},
-        {options.measurementList, ComposedPart::MeasurementList}};
+        {options.measurementList, ComposedPart::MeasurementList},
+        {options.interpretation, ComposedPart::Interpretation},
+        {options.comparison, ComposedPart::Comparison}};
     for (const auto& [ticked, part] : order)
         if (ticked)
             parts.push_back(part);
