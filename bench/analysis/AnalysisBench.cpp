@@ -4,6 +4,7 @@
 //
 //   build/bench/analysis_bench [--runs N]
 
+#include "BenchExamination.h"
 #include "analysis/DayPeriods.h"
 #include "analysis/MeasurementList.h"
 #include "analysis/SeriesReader.h"
@@ -17,7 +18,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -40,58 +40,14 @@ template <typename Step> double milliseconds(Step step) {
     return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
 }
 
-// One examination of 744 measurements every 4 minutes from 2025-08-20 09:00, awake 06:00-22:00,
-// with a special interval every morning, a few invalid ones, and its six switches.
+// One examination of 744 measurements every 4 minutes from 2025-08-20 09:00.
 int storeExamination(TDMVesp& db) {
     TransactionScope scope(db);
-    Row exam = db.append(u"Vizsgalat");
-    exam.setInteger(u"VizsOrvAz", 1);
-    exam.setInteger(u"BetegAz", 1);
-    exam.setText(u"MuszTipus", QStringLiteral("D"));
-    exam.setInteger(u"VizsNev", 1);
-    const double start = toDayCount(wallClock(QDate(2025, 8, 20), QTime(9, 0)));
-    exam.setDayCount(u"StartIdo", start);
-    db.post(exam);
-    const int vizsAz = exam.key();
-    DayPeriods switches;
-    for (int day = 0; day < 3; ++day) {
-        const double date = std::floor(start) + day;
-        switches.push_back({date + 6.0 / 24, 5});
-        switches.push_back({date + 22.0 / 24, 4});
-    }
-    for (const DayPeriodSwitch& s : switches) {
-        Row period = db.append(u"Napszak");
-        period.setInteger(u"VizsAz", vizsAz);
-        period.setDayCount(u"MeresIdo", s.time);
-        period.setInteger(u"Esemeny", s.kind);
-        db.post(period);
-    }
-    unsigned seed = 12345;
-    const auto next = [&seed](int spread) {
-        seed = seed * 1103515245u + 12345u;
-        return static_cast<int>((seed >> 16) % static_cast<unsigned>(spread));
-    };
-    for (int i = 0; i < kMeasurements; ++i) {
-        const double at = start + i * 4.0 / 1440;
-        const bool awake = isAwakeAt(switches, at);
-        const double hour = (at - std::floor(at)) * 24;
-        const int sys = (awake ? 128 : 112) + next(40) - 20;
-        const int dia = (awake ? 80 : 68) + next(24) - 12;
-        Row m = db.append(u"MerErtek");
-        m.setInteger(u"VizsAz", vizsAz);
-        m.setInteger(u"MeresSzam", i + 1);
-        m.setDayCount(u"MeresIdo", at);
-        m.setInteger(u"Systole", sys);
-        m.setInteger(u"Diastole", dia);
-        m.setInteger(u"MAP", dia + (sys - dia) / 3);
-        m.setInteger(u"Pulzus", 60 + next(30));
-        m.setInteger(u"Zajos", next(10) == 0 ? 1 : 0);
-        m.setFlag(u"Ebren", awake);
-        m.setFlag(u"Normal", !(hour >= 6 && hour < 10));
-        m.setFlag(u"Ervenyes", next(25) != 0);
-        m.setInteger(u"Esemeny", 0);
-        db.post(m);
-    }
+    bench::BenchRandom random;
+    bench::BenchExamination exam;
+    exam.count = kMeasurements;
+    exam.start = toDayCount(wallClock(QDate(2025, 8, 20), QTime(9, 0)));
+    const int vizsAz = bench::storeExamination(db, exam, random);
     scope.commit();
     return vizsAz;
 }

@@ -5,7 +5,7 @@
 //
 //   build/bench/interpretation_bench [--runs N]
 
-#include "analysis/DayPeriods.h"
+#include "BenchExamination.h"
 #include "analysis/ExaminationComparison.h"
 #include "analysis/InterpretationEngine.h"
 #include "analysis/InterpretationReader.h"
@@ -29,7 +29,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kLargestDownload = 744;
-constexpr int kExaminations = 50;
+// The patients of the side-by-side table: 20 examinations, and 50.
+constexpr int kExaminations[] = {20, 50};
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -52,66 +53,6 @@ Row posted(TDMVesp& db, const char* table, const ColumnValues& values) {
 
 double timeOfDay(int hour) {
     return toDayCount(wallClock(kDayCountOrigin, QTime(hour, 0)));
-}
-
-struct Generator {
-    unsigned seed = 12345;
-    int next(int spread) {
-        seed = seed * 1103515245u + 12345u;
-        return static_cast<int>((seed >> 16) % static_cast<unsigned>(spread));
-    }
-};
-
-// One examination from `start`: its protocol (15/30 over `hours`), its six switches (awake
-// 06:00 to 22:00) and `count` readings every `step` minutes, a few invalid and a few failed.
-int storeExamination(TDMVesp& db, int betegAz, int number, double start, int hours, int count,
-                     int step, Generator& random) {
-    const int vizsAz = posted(db, "Vizsgalat",
-                              {{QStringLiteral("VizsOrvAz"), 1},
-                               {QStringLiteral("BetegAz"), betegAz},
-                               {QStringLiteral("MuszTipus"), QStringLiteral("D")},
-                               {QStringLiteral("VizsNev"), number},
-                               {QStringLiteral("VizsTipus"), QStringLiteral("F")},
-                               {QStringLiteral("StartIdo"), start}})
-                           .key();
-    posted(db, "VizsDay",
-           {{QStringLiteral("VizsAz"), vizsAz},
-            {QStringLiteral("VisIdo"), hours},
-            {QStringLiteral("AktKez"), timeOfDay(6)},
-            {QStringLiteral("AktInter"), 15},
-            {QStringLiteral("PaszKez"), timeOfDay(22)},
-            {QStringLiteral("PaszInter"), 30}});
-    DayPeriods switches;
-    for (int day = 0; day < 3; ++day) {
-        switches.push_back({std::floor(start) + day + 6.0 / 24, 5});
-        switches.push_back({std::floor(start) + day + 22.0 / 24, 4});
-    }
-    for (const DayPeriodSwitch& s : switches)
-        posted(db, "Napszak",
-               {{QStringLiteral("VizsAz"), vizsAz},
-                {QStringLiteral("MeresIdo"), s.time},
-                {QStringLiteral("Esemeny"), s.kind}});
-    for (int i = 0; i < count; ++i) {
-        const double at = start + i * step / 1440.0;
-        const bool awake = isAwakeAt(switches, at);
-        const int sys = (awake ? 132 : 114) + random.next(40) - 20;
-        const int dia = (awake ? 82 : 68) + random.next(24) - 12;
-        const bool failed = random.next(40) == 0;
-        posted(db, "MerErtek",
-               {{QStringLiteral("VizsAz"), vizsAz},
-                {QStringLiteral("MeresSzam"), i + 1},
-                {QStringLiteral("MeresIdo"), at},
-                {QStringLiteral("Systole"), failed ? 0 : sys},
-                {QStringLiteral("Diastole"), failed ? 0 : dia},
-                {QStringLiteral("MAP"), failed ? 0 : dia + (sys - dia) / 3},
-                {QStringLiteral("Pulzus"), failed ? 31 : 60 + random.next(30)},
-                {QStringLiteral("Zajos"), 0},
-                {QStringLiteral("Ebren"), awake},
-                {QStringLiteral("Normal"), true},
-                {QStringLiteral("Ervenyes"), random.next(25) != 0},
-                {QStringLiteral("Esemeny"), failed ? 3 : 0}});
-    }
-    return vizsAz;
 }
 
 // A patient with office readings over the years and one drug.
@@ -158,25 +99,33 @@ int main(int argc, char** argv) {
             throw DatabaseError(opened.error());
         TDMVesp& db = **opened;
 
-        Generator random;
+        bench::BenchRandom random;
+        const auto store = [&](int betegAz, int number, double start, int hours, int count,
+                               int step) {
+            bench::BenchExamination exam{betegAz, number, start, count, step, hours, true};
+            return bench::storeExamination(db, exam, random);
+        };
         const double firstStart = toDayCount(wallClock(QDate(2021, 3, 1), QTime(9, 0)));
         int largest = 0;
-        int patient = 0;
+        std::vector<int> patients;
         {
             TransactionScope scope(db);
             const int single = storePatient(db, firstStart - 60, 60);
-            largest = storeExamination(db, single, 1, firstStart, 48, kLargestDownload, 4, random);
-            patient = storePatient(db, firstStart - 60, kExaminations * 30 + 60);
-            for (int k = 0; k < kExaminations; ++k)
-                storeExamination(db, patient, k + 1, firstStart + 30 * k, 24, 24 * 4 + 1, 15,
-                                 random);
+            largest = store(single, 1, firstStart, 48, kLargestDownload, 4);
+            for (const int examinations : kExaminations) {
+                const int betegAz = storePatient(db, firstStart - 60, examinations * 30 + 60);
+                patients.push_back(betegAz);
+                for (int k = 0; k < examinations; ++k)
+                    store(betegAz, k + 1, firstStart + 30 * k, 24, 24 * 4 + 1, 15);
+            }
             scope.commit();
         }
 
         const auto row = db.locateKey(u"Vizsgalat", largest);
         const InterpretationInput input =
             LoadInterpretationInput(db, *row, LoadPatientRecords(db, row->integer(u"BetegAz")));
-        std::vector<double> computations, whole, tables;
+        std::vector<double> computations, whole;
+        std::vector<std::vector<double>> tables(patients.size());
         double sink = 0;
         for (int i = 0; i < runs * 20; ++i)
             computations.push_back(milliseconds([&] {
@@ -186,20 +135,22 @@ int main(int argc, char** argv) {
             whole.push_back(milliseconds([&] {
                 sink += interpretExamination(db, largest, Guideline::Esh2023)->quality.valid;
             }));
-            tables.push_back(milliseconds([&] {
-                sink += static_cast<double>(
-                    compareExaminations(db, patient, Guideline::Esh2023)->size());
-            }));
+            for (size_t p = 0; p < patients.size(); ++p)
+                tables[p].push_back(milliseconds([&] {
+                    sink += static_cast<double>(
+                        compareExaminations(db, patients[p], Guideline::Esh2023)->size());
+                }));
         }
-        std::printf("%zu valid readings of %d; a patient with %d examinations of 24 hours\n",
-                    input.readings.size(), kLargestDownload, kExaminations);
+        std::printf("%zu valid readings of %d; examinations of 24 hours side by side\n",
+                    input.readings.size(), kLargestDownload);
         std::printf("interpretation of the loaded readings:            %8.3f ms (goal well under "
                     "10 ms)\n",
                     median(computations));
         std::printf("interpretation with its loading from SQLite:      %8.3f ms\n", median(whole));
-        std::printf("side-by-side table of the patient from SQLite:    %8.3f ms (goal under "
-                    "100 ms)\n",
-                    median(tables));
+        for (size_t p = 0; p < patients.size(); ++p)
+            std::printf("side-by-side table of %2d examinations (SQLite): %8.3f ms (goal under "
+                        "100 ms)\n",
+                        kExaminations[p], median(tables[p]));
         return sink > 0 ? 0 : 1;
     } catch (const DatabaseError& error) {
         std::fprintf(stderr, "interpretation_bench: %s\n", error.what());
