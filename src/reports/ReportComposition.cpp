@@ -65,6 +65,8 @@ std::vector<ComposedPart> standardParts(const StandardReportSettings& settings) 
         parts.push_back(ComposedPart::Histogram);
     if (settings.measurementList)
         parts.push_back(ComposedPart::MeasurementList);
+    if (settings.comparison)
+        parts.push_back(ComposedPart::Comparison);
     return parts;
 }
 
@@ -82,6 +84,8 @@ std::vector<ComposedPart> standardPdfParts(const StandardReportSettings& setting
         parts.push_back(*curves);
     if (settings.anyHistogram())
         parts.push_back(ComposedPart::Histogram);
+    if (settings.comparison)
+        parts.push_back(ComposedPart::Comparison);
     return parts;
 }
 
@@ -103,6 +107,8 @@ QStringList standardPartNames(const Session& session, const StandardReportSettin
         names << session.text(198, "Histogram");
     if (settings.measurementList)
         names << session.text(195, "Measurement list");
+    if (settings.comparison)
+        names << session.text(1065, "Examinations side by side");
     return names;
 }
 

@@ -264,6 +264,17 @@ TEST_P(ComposedReports, StandardPdfCarriesNoPageNumbersWherePaperDoes) {
     ASSERT_TRUE(exportPdf(composeDocument(input(), queues, standardParts(small)), paper));
     EXPECT_EQ(footerNumber(PdfProbe::layoutText(paper, 3)), 3);
 
+    // The side-by-side page, when chosen, is the file's last page, turned to landscape.
+    small.comparison = true;
+    store(small);
+    ASSERT_TRUE(StandardReportSettings::read(session_->settings.configuration()).comparison);
+    const QString withComparison = dir_.filePath(QStringLiteral("comparison.pdf"));
+    ASSERT_TRUE(exportStandardReportPdf(input(), {}, withComparison));
+    ASSERT_EQ(PdfProbe::pageCount(withComparison), 6);
+    const QString last = PdfProbe::text(withComparison, 6);
+    EXPECT_TRUE(last.contains(QStringLiteral("Examinations side by side"))) << qPrintable(last);
+    EXPECT_TRUE(last.contains(QStringLiteral("20/08/2025"))) << qPrintable(last);
+
     // A file that cannot be written is a failure, and nothing is left.
     EXPECT_FALSE(exportStandardReportPdf(input(), {}, dir_.filePath(QStringLiteral("no/x.pdf"))));
 }
