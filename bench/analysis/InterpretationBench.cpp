@@ -1,7 +1,7 @@
 // The guideline interpretation must feel instant in the viewer and the side-by-side table must
 // open at once: the whole interpretation of the largest download (744 measurements), from the
-// loaded readings and from the database, and the table of a patient with 50 examinations of
-// 24 hours each, on the embedded database.
+// loaded readings and from the database, and the tables of patients with 20 and 50 examinations
+// of 24 hours each, on the embedded database.
 //
 //   build/bench/interpretation_bench [--runs N]
 
@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 using namespace diurna;
@@ -27,7 +28,8 @@ using diurna::bench::milliseconds;
 namespace {
 
 constexpr int kLargestDownload = 744;
-constexpr int kExaminations = 50;
+// The patients of the side-by-side table: 20 examinations, and 50.
+constexpr int kExaminations[] = {20, 50};
 
 Row posted(TDMVesp& db, const char* table, const ColumnValues& values) {
     Row row = db.append(QString::fromLatin1(table));
@@ -104,21 +106,25 @@ int main(int argc, char** argv) {
 
         const double firstStart = toDayCount(wallClock(QDate(2021, 3, 1), QTime(9, 0)));
         int largest = 0;
-        int patient = 0;
+        std::vector<int> patients;
         {
             TransactionScope scope(db);
             const int single = storePatient(db, firstStart - 60, 60);
             largest = storeExamination(db, single, 1, firstStart, 48, kLargestDownload, 4);
-            patient = storePatient(db, firstStart - 60, kExaminations * 30 + 60);
-            for (int k = 0; k < kExaminations; ++k)
-                storeExamination(db, patient, k + 1, firstStart + 30 * k, 24, 24 * 4 + 1, 15);
+            for (const int examinations : kExaminations) {
+                const int patient = storePatient(db, firstStart - 60, examinations * 30 + 60);
+                patients.push_back(patient);
+                for (int k = 0; k < examinations; ++k)
+                    storeExamination(db, patient, k + 1, firstStart + 30 * k, 24, 24 * 4 + 1, 15);
+            }
             scope.commit();
         }
 
         const auto row = db.locateKey(u"Vizsgalat", largest);
         const InterpretationInput input =
             LoadInterpretationInput(db, *row, LoadPatientRecords(db, row->integer(u"BetegAz")));
-        std::vector<double> computations, whole, tables;
+        std::vector<double> computations, whole;
+        std::vector<std::vector<double>> tables(patients.size());
         double sink = 0;
         for (int i = 0; i < runs * 20; ++i)
             computations.push_back(milliseconds([&] {
@@ -128,24 +134,29 @@ int main(int argc, char** argv) {
             whole.push_back(milliseconds([&] {
                 sink += interpretExamination(db, largest, Guideline::Esh2023)->quality.valid;
             }));
-            tables.push_back(milliseconds([&] {
-                sink += static_cast<double>(
-                    compareExaminations(db, patient, Guideline::Esh2023)->size());
-            }));
+            for (size_t p = 0; p < patients.size(); ++p)
+                tables[p].push_back(milliseconds([&] {
+                    sink += static_cast<double>(
+                        compareExaminations(db, patients[p], Guideline::Esh2023)->size());
+                }));
         }
-        std::printf("%zu valid readings of %d; a patient with %d examinations of 24 hours\n",
-                    input.readings.size(), kLargestDownload, kExaminations);
+        std::printf("%zu valid readings of %d; examinations of 24 hours side by side\n",
+                    input.readings.size(), kLargestDownload);
         std::printf("interpretation of the loaded readings:            %8.3f ms (goal well under "
                     "10 ms)\n",
                     median(computations));
         std::printf("interpretation with its loading from SQLite:      %8.3f ms\n", median(whole));
-        std::printf("side-by-side table of the patient from SQLite:    %8.3f ms (goal under "
-                    "100 ms)\n",
-                    median(tables));
+        for (size_t p = 0; p < patients.size(); ++p)
+            std::printf("side-by-side table of %2d examinations, SQLite:   %8.3f ms (goal under "
+                        "100 ms)\n",
+                        kExaminations[p], median(tables[p]));
         bench::reportMeasure("guideline interpretation, 744 measurements", median(computations),
                              "ms", "< 10");
-        bench::reportMeasure("side-by-side table of 50 examinations", median(tables), "ms",
-                             "< 100");
+        for (size_t p = 0; p < patients.size(); ++p) {
+            const std::string measure =
+                "side-by-side table of " + std::to_string(kExaminations[p]) + " examinations";
+            bench::reportMeasure(measure.c_str(), median(tables[p]), "ms", "< 100");
+        }
         return sink > 0 ? 0 : 1;
     } catch (const DatabaseError& error) {
         std::fprintf(stderr, "interpretation_bench: %s\n", error.what());

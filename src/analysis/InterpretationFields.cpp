@@ -1,5 +1,6 @@
 #include "analysis/InterpretationFields.h"
 
+#include "analysis/InterpretationEngine.h"
 #include "analysis/InterpretationWords.h"
 #include "frame/Session.h"
 
@@ -140,6 +141,29 @@ std::vector<InterpretationSection> interpretationSections(const Interpretation& 
     b.field("eiTreated", b.text(1063, "Treated"), b.yesNo(o.treated));
     b.field("eiPhenotype", b.text(1064, "Class"), b.named(o.phenotype));
     return b.take();
+}
+
+std::vector<InterpretationField> interpretationSummary(const Interpretation& r,
+                                                       const Session& session) {
+    SectionsBuilder b(session);
+    b.section("gbSummary", {});
+    QString quality =
+        r.quality.sufficient ? b.text(1067, "Sufficient") : b.text(1068, "Insufficient");
+    QStringList reasons;
+    for (QualityReason reason : r.quality.reasons)
+        reasons << b.words(plainWords(reason));
+    if (!reasons.isEmpty())
+        quality += QStringLiteral(": ") + reasons.join(QStringLiteral("; "));
+    b.field("eiQuality", b.text(1034, "Quality"), quality);
+    b.field("eiGuidelineClass", b.text(1066, "Class by %1").arg(b.words(plainWords(r.guideline))),
+            b.named(ambulatoryClass(r.hypertension)));
+    const QString ratio = pair(r.dippingRatio, {}, 2);
+    b.field("eiDippingClass", b.text(1049, "Dipping"),
+            r.dippingClass
+                ? b.named(r.dippingClass) + QStringLiteral(" (") + ratio + QLatin1Char(')')
+                : ratio);
+    b.field("eiPhenotype", b.text(1060, "Office against ambulatory"), b.named(r.office.phenotype));
+    return b.take().front().fields;
 }
 
 } // namespace diurna

@@ -30,6 +30,11 @@ struct InterpretationSection {
 std::vector<InterpretationSection> interpretationSections(const Interpretation& interpretation,
                                                           const Session& session);
 
+// The four lines the findings report prints of it, two by two: the recording's quality with
+// the reasons it fails, the class by the guideline, dipping with its ratio and the office class.
+std::vector<InterpretationField> interpretationSummary(const Interpretation& interpretation,
+                                                       const Session& session);
+
 // The stand-in for a value that cannot be computed.
 inline const QString kNoValue = QStringLiteral("\u2014");
 

@@ -21,24 +21,57 @@ constexpr double kOfficeDaysBefore = 30;
 struct Attempts {
     int count = 0;
     std::optional<RecordingSpan> span;
+
+    void add(double time) {
+        ++count;
+        span = span ? RecordingSpan{std::min(span->first, time), std::max(span->last, time)}
+                    : RecordingSpan{time, time};
+    }
 };
 
-Attempts LoadAttempts(const TDMVesp& db, int vizsAz) {
-    const Cursor rows =
-        db.query(QStringLiteral("SELECT COUNT(*), MIN(MeresIdo), MAX(MeresIdo) FROM MerErtek "
-                                "WHERE VizsAz = :v AND Esemeny IN (:automatic, :failed, :attempt)"),
-                 {{QStringLiteral("v"), vizsAz},
-                  {QStringLiteral("automatic"), EventCode::Automatic},
-                  {QStringLiteral("failed"), EventCode::FailedAutomatic},
-                  {QStringLiteral("attempt"), EventCode::FailedAttempt}});
+bool attempted(int event) {
+    return event == EventCode::Automatic || event == EventCode::FailedAutomatic ||
+           event == EventCode::FailedAttempt;
+}
+
+// Everything the interpretation takes from the examination's measurement rows, read in one
+// query: the series of automatic and manual readings in time order, and the attempts.
+struct MeasurementRows {
+    AnalysisSeries series;
     Attempts attempts;
-    if (rows.isEmpty())
-        return attempts;
-    const Row& row = rows.rows().front();
-    attempts.count = row.valueAt(0).toInt();
-    if (attempts.count > 0)
-        attempts.span = RecordingSpan{row.valueAt(1).toDouble(), row.valueAt(2).toDouble()};
-    return attempts;
+};
+
+MeasurementRows LoadMeasurementRows(const TDMVesp& db, int vizsAz) {
+    // Only the columns the interpretation reads: the whole rows would take as long again.
+    const Cursor rows = db.query(
+        QStringLiteral("SELECT MeresIdo, Systole, Diastole, Pulzus, Ebren, Ervenyes, Esemeny "
+                       "FROM MerErtek WHERE VizsAz = :v AND (Esemeny <= :manual OR Esemeny IN "
+                       "(:failed, :attempt)) ORDER BY MeresIdo, MerErtAz"),
+        {{QStringLiteral("v"), vizsAz},
+         {QStringLiteral("manual"), EventCode::Manual},
+         {QStringLiteral("failed"), EventCode::FailedAutomatic},
+         {QStringLiteral("attempt"), EventCode::FailedAttempt}});
+    MeasurementRows read;
+    read.series.samples.reserve(static_cast<size_t>(rows.count()));
+    for (const Row& row : rows) {
+        const double time = row.dayCount(u"MeresIdo");
+        const int event = row.valueAt(6).toInt();
+        if (event <= EventCode::Manual) {
+            MeasurementSample sample;
+            sample.time = time;
+            sample.sys = static_cast<quint16>(row.valueAt(1).toInt());
+            sample.dia = static_cast<quint16>(row.valueAt(2).toInt());
+            sample.pulse = static_cast<quint16>(row.valueAt(3).toInt());
+            sample.awake = row.valueAt(4).toBool();
+            sample.valid = row.valueAt(5).toBool();
+            sample.manual = event == EventCode::Manual;
+            read.series.samples.push_back(sample);
+        }
+        if (attempted(event))
+            read.attempts.add(time);
+    }
+    read.series.ResetRange();
+    return read;
 }
 
 // The readings the schedule expected over the recording; without a schedule (or one that
@@ -111,8 +144,9 @@ InterpretationInput LoadInterpretationInput(const TDMVesp& db, const Row& examin
     InterpretationInput input;
     input.examination = vizsAz;
     input.switches = LoadDayPeriods(db, vizsAz);
-    input.readings = scheduledReadings(LoadAnalysisSeries(db, vizsAz), input.switches);
-    const Attempts attempts = LoadAttempts(db, vizsAz);
+    const MeasurementRows rows = LoadMeasurementRows(db, vizsAz);
+    input.readings = scheduledReadings(rows.series, input.switches);
+    const Attempts& attempts = rows.attempts;
     input.recording = attempts.span;
     input.expected = expectedReadings(db, examination, attempts);
 

@@ -1,6 +1,8 @@
 #include "reports/ComposedReport.h"
 
 #include "analysis/Conclusion.h"
+#include "analysis/Guideline.h"
+#include "analysis/InterpretationReader.h"
 #include "analysis/ViewedExamination.h"
 #include "frame/Session.h"
 #include "frame/WallClock.h"
@@ -8,10 +10,13 @@
 #include "reports/CurveReport.h"
 #include "reports/FindingsReport.h"
 #include "reports/HistogramReport.h"
+#include "reports/InterpretationReport.h"
 #include "reports/MeasurementListReport.h"
 #include "reports/PatientReport.h"
 #include "reports/PdfExport.h"
 #include "reports/StatisticsReport.h"
+
+#include <stdexcept>
 
 namespace diurna {
 namespace {
@@ -19,6 +24,16 @@ namespace {
 ReportDocument prepared(ExaminationReport& report, const QDateTime& printDate) {
     report.report().setPrintDate(printDate);
     return report.prepare();
+}
+
+// The interpretation of the whole examination; the viewer's segment does not change it.
+Interpretation interpretationOf(const CompositionInput& input) {
+    const Guideline guideline = configuredGuideline(input.session.settings.values());
+    Expected<Interpretation> interpretation =
+        interpretExamination(input.db, input.viewed.vizsAz(), guideline);
+    if (!interpretation)
+        throw std::runtime_error(interpretation.error().toStdString());
+    return std::move(*interpretation);
 }
 
 ReportDocument partDocument(const CompositionInput& input, const PrintQueues& queues,
@@ -59,7 +74,8 @@ ReportDocument partDocument(const CompositionInput& input, const PrintQueues& qu
         if (queues.curves.empty())
             return {};
         FindingsReport report(session, viewed, queues.curves,
-                              storedConclusion(input.db, viewed.patient()));
+                              storedConclusion(input.db, viewed.patient()),
+                              interpretationOf(input));
         return prepared(report, printDate);
     }
     case ComposedPart::Histogram: {
@@ -67,6 +83,16 @@ ReportDocument partDocument(const CompositionInput& input, const PrintQueues& qu
             return {};
         HistogramReport report(session, viewed, queues.histograms, input.histogramNumbering);
         return prepared(report, printDate);
+    }
+    case ComposedPart::Interpretation:
+        return interpretationReportDocument(session, interpretationOf(input),
+                                            reportSubject(session, viewed), printDate);
+    case ComposedPart::Comparison: {
+        Expected<std::vector<ComparisonRow>> rows = compareExaminations(
+            input.db, viewed.patient(), configuredGuideline(session.settings.values()));
+        if (!rows)
+            throw std::runtime_error(rows.error().toStdString());
+        return comparisonReportDocument(session, *rows, reportSubject(session, viewed), printDate);
     }
     case ComposedPart::MeasurementList:
         break;

@@ -1,5 +1,6 @@
 #include "reports/FindingsReport.h"
 
+#include "analysis/InterpretationFields.h"
 #include "analysis/ProtocolFields.h"
 #include "analysis/ViewedExamination.h"
 #include "database/input/BodyMassIndex.h"
@@ -23,7 +24,8 @@ const ReportFont kTextFont{9};
 } // namespace
 
 FindingsReport::FindingsReport(const Session& session, const ViewedExamination& viewed,
-                               std::vector<CurvePage> pages, const QString& conclusion)
+                               std::vector<CurvePage> pages, const QString& conclusion,
+                               const Interpretation& interpretation)
     : ExaminationReport(session, viewed, session.text(296, "ABPM report")),
       pages_(std::move(pages)) {
     const double width = report_.bandWidth();
@@ -42,7 +44,9 @@ FindingsReport::FindingsReport(const Session& session, const ViewedExamination& 
         return true;
     };
 
-    // The opinion follows the statistics; a long one moves on to a page of its own.
+    addInterpretation(interpretation);
+
+    // The opinion follows the interpretation; a long one moves on to a page of its own.
     ReportBand& opinion = report_.addBand(BandKind::Detail, 40);
     ReportLabel& title =
         opinion.addLabel(QRectF(0, 2, width, 18), session.text(59, "Opinion"), kSectionTitleFont);
@@ -62,6 +66,31 @@ FindingsReport::Line FindingsReport::addLine(ReportBand& band, double left, int 
                                kTextFont);
     line.text->autoSize = false;
     return line;
+}
+
+void FindingsReport::addInterpretation(const Interpretation& interpretation) {
+    // Two lines of two fields: the block leaves a short opinion its room on the page.
+    const std::vector<InterpretationField> fields = interpretationSummary(interpretation, session_);
+    const double width = report_.bandWidth();
+    constexpr double kTitle = 18;
+    const int rows = (static_cast<int>(fields.size()) + 1) / 2;
+    ReportBand& band = report_.addBand(BandKind::Detail, kTitle + rows * kSectionLine + 2);
+    ReportLabel& title =
+        band.addLabel(QRectF(0, 0, width, kTitle), session_.text(1069, "Guideline interpretation"),
+                      kSectionTitleFont);
+    title.autoSize = false;
+    const double column = width / 2;
+    for (size_t n = 0; n < fields.size(); ++n) {
+        const double left = n % 2 == 0 ? 0 : column + 10;
+        const double top = kTitle + double(n / 2) * kSectionLine;
+        ReportLabel& caption = band.addLabel(QRectF(left, top, 0, kSectionLine),
+                                             fields[n].label + QStringLiteral(": "), kCaptionFont);
+        const double valueLeft = caption.laidOutRight() + 5;
+        ReportLabel& value =
+            band.addLabel(QRectF(valueLeft, top, left + column - 10 - valueLeft, kSectionLine),
+                          fields[n].value, kTextFont);
+        value.autoSize = false;
+    }
 }
 
 int FindingsReport::addSections(ReportBand& band) {

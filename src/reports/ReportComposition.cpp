@@ -65,6 +65,8 @@ std::vector<ComposedPart> standardParts(const StandardReportSettings& settings) 
         parts.push_back(ComposedPart::Histogram);
     if (settings.measurementList)
         parts.push_back(ComposedPart::MeasurementList);
+    if (settings.comparison)
+        parts.push_back(ComposedPart::Comparison);
     return parts;
 }
 
@@ -82,6 +84,8 @@ std::vector<ComposedPart> standardPdfParts(const StandardReportSettings& setting
         parts.push_back(*curves);
     if (settings.anyHistogram())
         parts.push_back(ComposedPart::Histogram);
+    if (settings.comparison)
+        parts.push_back(ComposedPart::Comparison);
     return parts;
 }
 
@@ -103,6 +107,8 @@ QStringList standardPartNames(const Session& session, const StandardReportSettin
         names << session.text(198, "Histogram");
     if (settings.measurementList)
         names << session.text(195, "Measurement list");
+    if (settings.comparison)
+        names << session.text(1065, "Examinations side by side");
     return names;
 }
 
@@ -141,7 +147,9 @@ std::vector<ComposedPart> optionParts(const ComposedOptions& options) {
         {options.curve, ComposedPart::Curve},
         {options.correlation, ComposedPart::Correlation},
         {options.histogram, ComposedPart::Histogram},
-        {options.measurementList, ComposedPart::MeasurementList}};
+        {options.measurementList, ComposedPart::MeasurementList},
+        {options.interpretation, ComposedPart::Interpretation},
+        {options.comparison, ComposedPart::Comparison}};
     for (const auto& [ticked, part] : order)
         if (ticked)
             parts.push_back(part);

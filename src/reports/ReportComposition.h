@@ -20,7 +20,9 @@ enum class ComposedPart {
     Statistics,
     Findings,
     Histogram,
-    MeasurementList
+    MeasurementList,
+    Interpretation, // the guideline interpretation of the whole examination
+    Comparison      // the patient's examinations side by side
 };
 
 // The segment every queued row carries: the examination and the viewer's shown-from/shown-to.
@@ -64,6 +66,8 @@ struct ComposedOptions {
     bool correlation = false;
     bool histogram = false;
     bool measurementList = true;
+    bool interpretation = false;
+    bool comparison = false;
 };
 std::vector<ComposedPart> optionParts(const ComposedOptions& options);
 

@@ -4,6 +4,7 @@
 
 namespace diurna {
 
+class TDMVesp;
 class ViewedExamination;
 struct Session;
 
@@ -19,5 +20,10 @@ struct ReportSubject {
 // viewer shows them, the birth date in the program's date format, or a single blank when none
 // is known (stored as day 0 or day 1). Every report of the examination takes its names here.
 ReportSubject reportSubject(const Session& session, const ViewedExamination& viewed);
+
+// The subject of a page about the patient rather than one examination (the side-by-side page
+// opened from the patient window): the patient and the physician by their keys, the birth date
+// as above.
+ReportSubject patientSubject(const Session& session, const TDMVesp& db, int betegAz, int vizsOrvAz);
 
 } // namespace diurna

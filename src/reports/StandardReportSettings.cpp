@@ -6,6 +6,7 @@ namespace diurna {
 namespace {
 
 const QString kSection = QStringLiteral("STREP");
+const QString kComparison = QStringLiteral("Comparison");
 
 bool anyOn(const auto& switches) {
     return std::any_of(switches.begin(), switches.end(), [](bool on) { return on; });
@@ -69,6 +70,7 @@ StandardReportSettings StandardReportSettings::read(const Configuration& configu
     }
     StandardReportSettings settings;
     settings.setSwitches(all);
+    settings.comparison = configuration.text(kSection, kComparison).trimmed() == QLatin1String("1");
     return settings;
 }
 
@@ -78,6 +80,7 @@ Outcome StandardReportSettings::write(Configuration& configuration) const {
     ConfigValues values;
     for (int i = 0; i < kKeyCount; ++i)
         values.emplace_back(names[i], all[i] ? QStringLiteral("1") : QStringLiteral("0"));
+    values.emplace_back(kComparison, comparison ? QStringLiteral("1") : QStringLiteral("0"));
     return configuration.write(kSection, values);
 }
 

@@ -27,6 +27,9 @@ struct StandardReportSettings {
     std::array<bool, kCorrelations> correlations{true, true, true, true};
     std::array<bool, kHistograms> histograms = allOn<kHistograms>();
     std::array<bool, kCurves> curves = allOn<kCurves>();
+    // The patient's examinations side by side, after the other pages: key Comparison, which
+    // stands apart from the 39 switches and is off unless it says 1.
+    bool comparison = false;
 
     bool anyCorrelation() const;
     bool anyHistogram() const;

@@ -316,6 +316,29 @@ class PatientWindowsTest : public QObject {
         QCOMPARE(readings->topLevelItem(0)->text(0), QDate(2026, 3, 29).toString(f.message(73)));
     }
 
+    // The side-by-side button opens the patient's examinations once a floor above wires it in.
+    void theExaminationsButtonHandsOverTheStoredPatient() {
+        ClinicFixture f;
+        const int doctor = f.addPhysician(QStringLiteral("Szabó"));
+        const int kiss = f.addPatient(doctor, QStringLiteral("Kiss"));
+        f.select(doctor, kiss);
+        TbetegadatForm& details = f.windows.patientDetails();
+        QVERIFY(details.begin(TbetegadatForm::EditPatient));
+        auto* button = child<QPushButton>(&details, "btnExaminations");
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(button->text().remove(QLatin1Char('&')),
+                 QStringLiteral("Examinations side by side"));
+        QList<int> opened;
+        PatientWindowHooks hooks;
+        hooks.examinations = [&opened](int betegAz) { opened << betegAz; };
+        details.setHooks(hooks);
+        QVERIFY(button->isEnabled());
+        details.show();
+        click(&details, "btnExaminations");
+        QCOMPARE(opened, QList<int>{kiss});
+        QCOMPARE(f.data->selection().betegAz, kiss);
+    }
+
     // Tab follows the screen: the header fields, the page, then the buttons, OK and Cancel last.
     void tabFollowsTheScreen() {
         ClinicFixture f;

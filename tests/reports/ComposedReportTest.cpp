@@ -228,6 +228,35 @@ TEST_P(ComposedReports, FullReportCounts) {
     EXPECT_EQ(partOrder(composed), expected);
 }
 
+// The options tab's own two reports follow the measurement list: the guideline interpretation of
+// the examination and the patient's examinations side by side, one page each.
+TEST_P(ComposedReports, OptionsAddTheInterpretationAndTheSideBySidePage) {
+    ComposedOptions chosen;
+    chosen.cv = false;
+    chosen.interpretation = chosen.comparison = true;
+    const ComposedDocument composed = composeDocumentWithParts(input(), {}, optionParts(chosen));
+    const std::vector<ComposedPart> expected{ComposedPart::Patient, ComposedPart::MeasurementList,
+                                             ComposedPart::Interpretation,
+                                             ComposedPart::Comparison};
+    EXPECT_EQ(partOrder(composed), expected);
+    ASSERT_EQ(pagesOf(composed, ComposedPart::Interpretation), 1);
+    ASSERT_EQ(pagesOf(composed, ComposedPart::Comparison), 1);
+    const int last = composed.document.pageCount() - 1;
+    const QStringList interpretation = pageTexts(composed.document.page(last - 1), last);
+    EXPECT_TRUE(interpretation.contains(QStringLiteral("Guideline interpretation")));
+    // Awake 141/84 over 32 readings, asleep 112/66 over 16.
+    EXPECT_TRUE(interpretation.join(QLatin1Char('|')).contains(QStringLiteral("141.0/84.0 mmHg")));
+    const ReportPage side = composed.document.page(last);
+    EXPECT_EQ(side.orientation, QPageLayout::Landscape);
+    const QStringList texts = pageTexts(side, last + 1);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Examinations side by side")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("20/08/2025")));
+
+    EXPECT_EQ(optionParts(ComposedOptions{}),
+              (std::vector<ComposedPart>{ComposedPart::Patient, ComposedPart::Cv,
+                                         ComposedPart::MeasurementList}));
+}
+
 // The page number is the last word of the footer's "Printed:" line.
 std::optional<int> footerNumber(const QString& layout) {
     static const QRegularExpression footer(
@@ -264,6 +293,17 @@ TEST_P(ComposedReports, StandardPdfCarriesNoPageNumbersWherePaperDoes) {
     const QString paper = dir_.filePath(QStringLiteral("paper.pdf"));
     ASSERT_TRUE(exportPdf(composeDocument(input(), queues, standardParts(small)), paper));
     EXPECT_EQ(footerNumber(PdfProbe::layoutText(paper, 3)), 3);
+
+    // The side-by-side page, when chosen, is the file's last page, turned to landscape.
+    small.comparison = true;
+    store(small);
+    ASSERT_TRUE(StandardReportSettings::read(session_->settings.configuration()).comparison);
+    const QString withComparison = dir_.filePath(QStringLiteral("comparison.pdf"));
+    ASSERT_TRUE(exportStandardReportPdf(input(), {}, withComparison));
+    ASSERT_EQ(PdfProbe::pageCount(withComparison), 6);
+    const QString last = PdfProbe::text(withComparison, 6);
+    EXPECT_TRUE(last.contains(QStringLiteral("Examinations side by side"))) << qPrintable(last);
+    EXPECT_TRUE(last.contains(QStringLiteral("20/08/2025"))) << qPrintable(last);
 
     // A file that cannot be written is a failure, and nothing is left.
     EXPECT_FALSE(exportStandardReportPdf(input(), {}, dir_.filePath(QStringLiteral("no/x.pdf"))));

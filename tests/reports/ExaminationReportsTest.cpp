@@ -8,6 +8,8 @@
 #include "TestSession.h"
 #include "analysis/Conclusion.h"
 #include "analysis/EventCode.h"
+#include "analysis/InterpretationFields.h"
+#include "analysis/InterpretationReader.h"
 #include "analysis/PrintQueueStore.h"
 #include "analysis/ViewedExamination.h"
 #include "database/DayCount.h"
@@ -214,7 +216,7 @@ TEST_P(ExaminationReports, FindingsPrintTheNewestDatedEntryOfTheConclusion) {
                         QStringLiteral("2025.08.23\nThird opinion,\nsecond line."));
     appendQueuedPage(db(), CurvePage{exam, at(20, 9), at(21, 9), AnalysisPeriod::All, {}});
     FindingsReport report(*session_, *viewed_, loadPrintQueues(db()).curves,
-                          storedConclusion(db(), viewed_->patient()));
+                          storedConclusion(db(), viewed_->patient()), Interpretation{});
     const QString path = render(report, QStringLiteral("findings"));
     ASSERT_GE(PdfProbe::pageCount(path), 1);
     const QString text = PdfProbe::text(path).simplified();
@@ -225,6 +227,56 @@ TEST_P(ExaminationReports, FindingsPrintTheNewestDatedEntryOfTheConclusion) {
         << qPrintable(text);
     EXPECT_FALSE(text.contains(QStringLiteral("First opinion")));
     EXPECT_FALSE(text.contains(QStringLiteral("Second opinion")));
+}
+
+// The summary of the guideline interpretation stands between the statistics and the opinion, on
+// the same page; an interpretation without data shows a dash for every index.
+TEST_P(ExaminationReports, FindingsCarryTheInterpretationSummaryWithDashesWhereNoData) {
+    appendQueuedPage(db(), CurvePage{exam, at(20, 9), at(21, 9), AnalysisPeriod::All, {}});
+    const auto interpreted = interpretExamination(db(), exam, Guideline::Esh2023);
+    ASSERT_TRUE(interpreted) << qPrintable(interpreted.error());
+    Interpretation noData;
+    noData.quality.reasons = {QualityReason::NoValidReadings};
+    struct Case {
+        const char* name;
+        Interpretation interpretation;
+        QStringList values;
+    };
+    // Awake 145 (8 readings of 130, 24 of 150), asleep 110: 110/145 = 0.7586 systolic and
+    // 65/80 = 0.8125 diastolic; no office readings.
+    const Case cases[] = {
+        {"downloaded",
+         *interpreted,
+         {"Extreme dipper (0.76/0.81)", "Insufficient", "Ambulatory hypertension"}},
+        {"no data", noData, {"Insufficient: No valid readings", kNoValue}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FindingsReport report(*session_, *viewed_, loadPrintQueues(db()).curves, QString(),
+                              c.interpretation);
+        const ReportDocument document = report.prepare();
+        ASSERT_EQ(document.pageCount(), 1);
+        const QStringList texts = pageTexts(document.page(0), 1);
+        const qsizetype title = texts.indexOf(QStringLiteral("Guideline interpretation"));
+        ASSERT_GT(title, texts.indexOf(QStringLiteral("Statistics")));
+        EXPECT_LT(title, texts.indexOf(QStringLiteral("Opinion")));
+        const QStringList block =
+            textsBetween(document.page(0), QStringLiteral("Guideline interpretation"),
+                         QStringLiteral("Opinion"));
+        for (const QString& caption :
+             {QStringLiteral("Quality: "), QStringLiteral("Dipping: "),
+              QStringLiteral("Class by ESH 2023: "), QStringLiteral("Office against ambulatory: ")})
+            EXPECT_TRUE(block.contains(caption)) << qPrintable(caption);
+        for (const QString& value : c.values)
+            EXPECT_TRUE(block.join(QLatin1Char('|')).contains(value))
+                << qPrintable(value) << " in " << qPrintable(block.join(QLatin1Char('|')));
+        // Without office readings the office class has no data either way.
+        const qsizetype office = block.indexOf(QStringLiteral("Office against ambulatory: "));
+        ASSERT_GE(office, 0);
+        EXPECT_EQ(block.value(office + 1), kNoValue);
+        if (c.interpretation.quality.valid == 0) {
+            EXPECT_EQ(block.count(kNoValue), 3) << qPrintable(block.join(QLatin1Char('|')));
+        }
+    }
 }
 
 TEST_P(ExaminationReports, HistogramsStandTwoToABandAndAreNumberedOnRequest) {

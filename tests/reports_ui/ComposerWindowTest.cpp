@@ -126,6 +126,29 @@ class ComposerWindowTest : public QObject {
         QVERIFY(dialogs.messageTexts().isEmpty());
     }
 
+    void theOptionsOfferTheInterpretationAndTheSideBySidePage() {
+        ComposerFixture f;
+        ScriptedDialogs dialogs;
+        Tprnall composer(*f.session, *f.data);
+        composer.begin(*f.viewed, {}, f.workingFile);
+        child<QTabWidget>(&composer, "pgcPrint")->setCurrentIndex(1);
+        auto* interpretation = child<QCheckBox>(&composer, "chInterpretation");
+        auto* comparison = child<QCheckBox>(&composer, "chComparison");
+        QVERIFY(interpretation->isEnabled() && !interpretation->isChecked());
+        QVERIFY(comparison->isEnabled() && !comparison->isChecked());
+        interpretation->setChecked(true);
+        comparison->setChecked(true);
+        composer.btnOptPreviewClick();
+        const QList<ReportPreviewWindow*> open = ReportPreviewWindow::openWindows();
+        QCOMPARE(open.size(), 1);
+        const ReportDocument& document = open.first()->document();
+        QVERIFY(documentShows(document, QStringLiteral("Guideline interpretation")));
+        QVERIFY(documentShows(document, QStringLiteral("Examinations side by side")));
+        composer.cancel();
+        QTRY_VERIFY(ReportPreviewWindow::openWindows().isEmpty());
+        QVERIFY(dialogs.messageTexts().isEmpty());
+    }
+
     void settingsRulesAndTheStandardList() {
         ComposerFixture f;
         ScriptedDialogs dialogs;

@@ -1,5 +1,6 @@
 #include "app/gui/CommandHooksFactory.h"
 
+#include "analysis/ui/ExaminationComparisonWindow.h"
 #include "analysis/ui/ExaminationViewer.h"
 #include "app/gui/ProgramRun.h"
 #include "app/gui/TVezpult.h"
@@ -10,6 +11,7 @@
 #include "examinations/ui/ProgrammingWindows.h"
 #include "exchange/ui/ImportAndShowRun.h"
 #include "frame/ui/IdentityWindow.h"
+#include "frame/ui/PrinterCheck.h"
 #include "reports/ui/PatientReportPreview.h"
 #include "reports/ui/ReportPreviewWindow.h"
 #include "risk/ui/RiskWindows.h"
@@ -27,7 +29,19 @@ CommandHooks makeCommandHooks(ProgramRun& run) {
                                [&run](const QString& birthDateText) {
                                    previewPatientReport(*run.session(), *run.data(), birthDateText);
                                },
-                               &ReportPreviewWindow::closeAll});
+                               &ReportPreviewWindow::closeAll,
+                               [&run](int betegAz) {
+                                   const Session& session = *run.session();
+                                   const TDMVesp& data = *run.data();
+                                   showExaminationComparison(
+                                       session, data, betegAz,
+                                       [&session, &data, betegAz](const auto& rows) {
+                                           if (defaultPrinterReady(session))
+                                               previewExaminationComparison(session, data, betegAz,
+                                                                            rows);
+                                       },
+                                       QApplication::activeModalWidget());
+                               }});
     auto programming = std::make_shared<ProgrammingWindows>(*run.session(), *run.data());
     // A Send that a program killed during its transfer left half-done is removed now.
     try {

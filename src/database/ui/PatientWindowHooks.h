@@ -16,6 +16,8 @@ struct PatientWindowHooks {
     std::function<void(const QString& birthDateText)> patientReport;
     // Closes the open report previews (they show the patient as it was).
     std::function<void()> closeReportPreviews;
+    // The patient's examinations side by side.
+    std::function<void(int betegAz)> examinations;
 };
 
 } // namespace diurna

@@ -70,6 +70,7 @@ TbetegadatForm::TbetegadatForm(Session& session, TDMVesp& dataModule, QWidget* p
       btnCVReport_(new QPushButton(windowCaption(session, 464, "CV report___________"), this)),
       btnPatientReport_(
           new QPushButton(windowCaption(session, 465, "Print patient report______"), this)),
+      btnExaminations_(new QPushButton(session.text(1065, "Examinations side by side"), this)),
       btnOK_(new QPushButton(session.text(13, "OK"), this)),
       btnCancel_(new QPushButton(session.text(14, "Cancel"), this)) {
     setObjectName(QStringLiteral("TbetegadatForm"));
@@ -89,6 +90,7 @@ TbetegadatForm::TbetegadatForm(Session& session, TDMVesp& dataModule, QWidget* p
     } names[] = {{btnRisk_, "btnRisk"},
                  {btnCVReport_, "btnCVReport"},
                  {btnPatientReport_, "btnPatientReport"},
+                 {btnExaminations_, "btnExaminations"},
                  {btnOK_, "btnOK"},
                  {btnCancel_, "btnCancel"}};
     for (const auto& n : names) {
@@ -100,6 +102,10 @@ TbetegadatForm::TbetegadatForm(Session& session, TDMVesp& dataModule, QWidget* p
     connect(btnRisk_, &QPushButton::clicked, this, [this] { runHook(hooks_.riskFactors); });
     connect(btnCVReport_, &QPushButton::clicked, this, [this] { runHook(hooks_.cvReport); });
     connect(btnPatientReport_, &QPushButton::clicked, this, &TbetegadatForm::btnPatientReportClick);
+    connect(btnExaminations_, &QPushButton::clicked, this, [this] {
+        if (hooks_.examinations)
+            runHook([this] { hooks_.examinations(patient_.key()); });
+    });
     connect(btnOK_, &QPushButton::clicked, this, &TbetegadatForm::btnOKClick);
     connect(btnCancel_, &QPushButton::clicked, this, &TbetegadatForm::reject);
 
@@ -107,6 +113,7 @@ TbetegadatForm::TbetegadatForm(Session& session, TDMVesp& dataModule, QWidget* p
     buttons->addWidget(btnRisk_);
     buttons->addWidget(btnCVReport_);
     buttons->addWidget(btnPatientReport_);
+    buttons->addWidget(btnExaminations_);
     buttons->addStretch(1);
     buttons->addWidget(btnOK_);
     buttons->addWidget(btnCancel_);
@@ -122,7 +129,8 @@ TbetegadatForm::TbetegadatForm(Session& session, TDMVesp& dataModule, QWidget* p
     order << pages_;
     for (int i = 0; i < pages_->count(); ++i)
         order << tabStopsOf(pages_->widget(i));
-    order << btnRisk_ << btnCVReport_ << btnPatientReport_ << btnOK_ << btnCancel_;
+    order << btnRisk_ << btnCVReport_ << btnPatientReport_ << btnExaminations_ << btnOK_
+          << btnCancel_;
     chainTabOrder(order);
     assignMnemonics(this);
 }
@@ -339,6 +347,7 @@ void TbetegadatForm::enteringReadingChanged(bool entering) {
     btnRisk_->setEnabled(!entering && bool(hooks_.riskFactors));
     btnCVReport_->setEnabled(!entering && bool(hooks_.cvReport));
     btnPatientReport_->setEnabled(!entering && bool(hooks_.patientReport));
+    btnExaminations_->setEnabled(!entering && bool(hooks_.examinations));
     medication_->setCommandsEnabled(!entering);
 }
 

@@ -99,6 +99,7 @@ class TbetegadatForm : public QDialog {
     QPushButton* btnRisk_;
     QPushButton* btnCVReport_;
     QPushButton* btnPatientReport_;
+    QPushButton* btnExaminations_;
     QPushButton* btnOK_;
     QPushButton* btnCancel_;
 };

@@ -3,6 +3,7 @@
 #include "database/DataModule.h"
 #include "frame/Session.h"
 #include "frame/WallClock.h"
+#include "reports/InterpretationReport.h"
 #include "reports/PatientReport.h"
 #include "reports/ui/ReportPreviewWindow.h"
 
@@ -27,6 +28,18 @@ void previewPatientReport(const Session& session, const TDMVesp& data,
     auto* preview = new ReportPreviewWindow(
         session, patientReportDocument(session, content, wallClockNow()),
         session.text(153, "Patient report"), QApplication::activeModalWidget());
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->setWindowModality(Qt::ApplicationModal);
+    preview->show();
+}
+
+void previewExaminationComparison(const Session& session, const TDMVesp& data, int betegAz,
+                                  const std::vector<ComparisonRow>& rows) {
+    const ReportSubject subject =
+        patientSubject(session, data, betegAz, data.selection().vizsOrvAz);
+    auto* preview = new ReportPreviewWindow(
+        session, comparisonReportDocument(session, rows, subject, wallClockNow()),
+        session.text(1065, "Examinations side by side"), QApplication::activeModalWidget());
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->setWindowModality(Qt::ApplicationModal);
     preview->show();

@@ -32,6 +32,8 @@ TfrmReport::TfrmReport(Session& session, QWidget* parent) : QDialog(parent), ses
     chRep3_ = box(session.text(283, "Curve and statistics"), QStringLiteral("chRep3"), this);
     chRep4_ = box(session.text(195, "Measurement list"), QStringLiteral("chRep4"), this);
     chRep5_ = box(session.text(296, "ABPM report"), QStringLiteral("chRep5"), this);
+    chComparison_ = box(session.text(1065, "Examinations side by side"),
+                        QStringLiteral("chStComparison"), this);
     // The statistics box takes part in the rules but is not offered.
     chRep3_->hide();
 
@@ -88,7 +90,7 @@ TfrmReport::TfrmReport(Session& session, QWidget* parent) : QDialog(parent), ses
     connect(chRep3_, &QCheckBox::toggled, this, &TfrmReport::statisticsToggled);
 
     auto* reports = new QVBoxLayout;
-    for (QCheckBox* check : {chRep1_, chRep2_, chRep3_, chRep4_, chRep5_})
+    for (QCheckBox* check : {chRep1_, chRep2_, chRep3_, chRep4_, chRep5_, chComparison_})
         reports->addWidget(check);
     reports->addWidget(correlation);
     reports->addStretch(1);
@@ -117,6 +119,7 @@ void TfrmReport::load(const StandardReportSettings& settings) {
     chRep1_->setChecked(settings.patientReport);
     chRep2_->setChecked(settings.cvReport);
     chRep4_->setChecked(settings.measurementList);
+    chComparison_->setChecked(settings.comparison);
     for (int n = 0; n < StandardReportSettings::kCorrelations; ++n)
         chCorr_[n]->setChecked(settings.correlations[n]);
     for (int n = 0; n < StandardReportSettings::kHistograms; ++n)
@@ -169,6 +172,7 @@ StandardReportSettings TfrmReport::shownSettings() const {
     settings.cvReport = chRep2_->isChecked();
     settings.statistics = chRep3_->isChecked();
     settings.measurementList = chRep4_->isChecked();
+    settings.comparison = chComparison_->isChecked();
     settings.findings = chRep5_->isChecked();
     for (int n = 0; n < StandardReportSettings::kCorrelations; ++n)
         settings.correlations[n] = chCorr_[n]->isChecked();

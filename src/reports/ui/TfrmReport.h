@@ -37,6 +37,7 @@ class TfrmReport : public QDialog {
     QCheckBox* chRep2_;
     QCheckBox* chRep3_;
     QCheckBox* chRep4_;
+    QCheckBox* chComparison_;
     QCheckBox* chRep5_;
     std::array<QCheckBox*, StandardReportSettings::kCorrelations> chCorr_{};
     std::array<QCheckBox*, StandardReportSettings::kHistograms> chHist_{};

@@ -84,9 +84,11 @@ QWidget* Tprnall::buildOptionsTab() {
                                         session_.text(283, "Curve and statistics"),
                                         session_.text(197, "Correlation"),
                                         session_.text(198, "Histogram"),
-                                        session_.text(195, "Measurement list")};
-    const char* names[BoxCount] = {"chPatient", "chCv",        "chCurve",
-                                   "chCorr",    "chHistogram", "chList"};
+                                        session_.text(195, "Measurement list"),
+                                        session_.text(1069, "Guideline interpretation"),
+                                        session_.text(1065, "Examinations side by side")};
+    const char* names[BoxCount] = {"chPatient",   "chCv",   "chCurve",          "chCorr",
+                                   "chHistogram", "chList", "chInterpretation", "chComparison"};
     for (int n = 0; n < BoxCount; ++n) {
         options_[n] = new QCheckBox(captions[n], page);
         options_[n]->setObjectName(QLatin1String(names[n]));
@@ -105,7 +107,7 @@ QWidget* Tprnall::buildFullTab() {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("tsFullRep"));
     auto* layout = new QVBoxLayout(page);
-    for (int n = 0; n < BoxCount; ++n) {
+    for (int n = 0; n < kFullBoxes; ++n) {
         full_[n] = new QCheckBox(options_[n]->text(), page);
         full_[n]->setChecked(true);
         full_[n]->setEnabled(false);
@@ -141,6 +143,10 @@ void Tprnall::setOptionBoxes() {
     for (Box box : {Patient, Cv, MeasurementList}) {
         options_[box]->setEnabled(true);
         options_[box]->setChecked(true);
+    }
+    for (Box box : {Interpretation, Comparison}) {
+        options_[box]->setEnabled(true);
+        options_[box]->setChecked(false);
     }
     PrintQueues queued;
     try {
@@ -239,6 +245,8 @@ void Tprnall::btnOptPreviewClick() {
     chosen.correlation = options_[Correlation]->isChecked();
     chosen.histogram = options_[Histogram]->isChecked();
     chosen.measurementList = options_[MeasurementList]->isChecked();
+    chosen.interpretation = options_[Interpretation]->isChecked();
+    chosen.comparison = options_[Comparison]->isChecked();
     preview(composeDocument(input(), queues, optionParts(chosen)), session_.text(297, "Program"));
 }
 

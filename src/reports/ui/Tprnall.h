@@ -52,7 +52,20 @@ class Tprnall : public QDialog {
     void done(int result) override;
 
   private:
-    enum Box { Patient, Cv, Curve, Correlation, Histogram, MeasurementList, BoxCount };
+    // The full report holds the boxes up to the measurement list; the guideline interpretation
+    // and the side-by-side page are the options tab's own.
+    enum Box {
+        Patient,
+        Cv,
+        Curve,
+        Correlation,
+        Histogram,
+        MeasurementList,
+        Interpretation,
+        Comparison,
+        BoxCount
+    };
+    static constexpr int kFullBoxes = MeasurementList + 1;
     QWidget* buildStandardTab();
     QWidget* buildOptionsTab();
     QWidget* buildFullTab();
@@ -74,7 +87,7 @@ class Tprnall : public QDialog {
     QTabWidget* pages_;
     QListWidget* lbStRep_;
     QCheckBox* options_[BoxCount] = {};
-    QCheckBox* full_[BoxCount] = {};
+    QCheckBox* full_[kFullBoxes] = {};
 };
 
 } // namespace diurna
