@@ -9,8 +9,13 @@
 #include "frame/WallClock.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace diurna {
@@ -103,6 +108,54 @@ TEST(ChildReaderTest, ACrashingOrHangingReaderCostsOnlyTheChild) {
     const auto flood = readInChild([]() -> Expected<QByteArray> { return QByteArray(5000, 'y'); },
                                    std::chrono::seconds(10), 1000);
     ASSERT_FALSE(flood);
+}
+
+// The state letter of a process from /proc, or 0 when it is gone.
+char processState(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && close + 2 < line.size() ? line[close + 2] : 0;
+}
+
+// A program killed while its reader loops must not leave the reader spinning on its own.
+TEST(ChildReaderTest, AReaderDiesWithTheProgramThatStartedIt) {
+    int pids[2];
+    ASSERT_EQ(::pipe(pids), 0);
+    const pid_t program = ::fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        ::close(pids[0]);
+        (void)readInChild([&]() -> Expected<QByteArray> {
+            const pid_t self = ::getpid();
+            (void)!::write(pids[1], &self, sizeof self);
+            for (;;)
+                ::pause();
+        });
+        ::_exit(0);
+    }
+    ::close(pids[1]);
+    pollfd wait{pids[0], POLLIN, 0};
+    ASSERT_EQ(::poll(&wait, 1, 10000), 1);
+    pid_t reader = 0;
+    ASSERT_EQ(::read(pids[0], &reader, sizeof reader), ssize_t(sizeof reader));
+    ::close(pids[0]);
+    ASSERT_NE(processState(reader), 0);
+
+    ::kill(program, SIGKILL);
+    ::waitpid(program, nullptr, 0);
+
+    // Gone, or a zombie waiting for whoever adopted it: either way no longer running.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (processState(reader) != 0 && processState(reader) != 'Z' &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const char state = processState(reader);
+    EXPECT_TRUE(state == 0 || state == 'Z') << "reader " << reader << " is in state " << state;
+    if (state != 0 && state != 'Z')
+        ::kill(reader, SIGKILL);
 }
 
 TEST(SourceTableTest, ATableCrossesThePipeWholeOrNotAtAll) {

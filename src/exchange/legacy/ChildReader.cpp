@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,7 +48,13 @@ bool writeAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-[[noreturn]] void runChild(int fd, const std::function<Expected<QByteArray>()>& work) {
+[[noreturn]] void runChild(int fd, pid_t parent,
+                           const std::function<Expected<QByteArray>()>& work) {
+    // A reader looping in a damaged table must not outlive a program that was killed or
+    // crashed while waiting for it: it would spin on its own for ever.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent)
+        ::_exit(1);
     // A crash must end the child at once, as the parent expects it to, without a core file
     // and without the program's own handlers.
     for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGINT, SIGPIPE})
@@ -94,13 +101,14 @@ Expected<QByteArray> readInChild(const std::function<Expected<QByteArray>()>& wo
                            .arg(QString::fromUtf8(std::strerror(errno)))};
     Descriptor readEnd(fds[0]);
     Descriptor writeEnd(fds[1]);
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child < 0)
         return Failure{QStringLiteral("the reader could not be started: %1")
                            .arg(QString::fromUtf8(std::strerror(errno)))};
     if (child == 0) {
         readEnd.reset();
-        runChild(writeEnd.get(), work);
+        runChild(writeEnd.get(), parent, work);
     }
     writeEnd.reset();
 
