@@ -271,13 +271,8 @@ QImage splash(const Palette& palette) {
     p.setPen(palette.deep);
     p.setFont(font(54, QFont::Bold));
     p.drawText(QPointF(200, 172), QStringLiteral("Diurna"));
-    p.setPen(palette.mid);
-    p.setFont(font(15));
-    p.drawText(QPointF(204, 200), QStringLiteral("ABPM office program"));
-    p.setPen(QColor(255, 255, 255, 230));
-    p.setFont(font(13));
-    p.drawText(QRectF(0, 335, 500, 24), Qt::AlignCenter,
-               QStringLiteral("Ambulatory blood pressure monitoring"));
+    // Like the main window's picture, the splash and the about box are shown in every language:
+    // the window writes its own words over the picture, in the program's language.
     return image;
 }
 
@@ -291,9 +286,7 @@ QImage reportLeft(const Palette& palette) {
     p.setPen(palette.deep);
     p.setFont(font(40, QFont::Bold));
     p.drawText(QPointF(122, 70), QStringLiteral("Diurna"));
-    p.setPen(palette.mid);
-    p.setFont(font(12));
-    p.drawText(QPointF(125, 92), QStringLiteral("24-hour blood pressure"));
+    // The name only: reports are printed in the program's language.
     return image;
 }
 
