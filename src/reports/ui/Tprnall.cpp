@@ -62,8 +62,9 @@ QWidget* Tprnall::buildStandardTab() {
     lbStRep_->setObjectName(QStringLiteral("lbStRep"));
     auto* preview = button(session_.text(179, "Preview"), QStringLiteral("btnStPreview"), page);
     auto* print = button(session_.text(10, "Print"), QStringLiteral("btnStPrint"), page);
-    auto* cancel = button(session_.text(14, "Cancel"), QStringLiteral("btnStCancel"), page);
+    // Made in the order they stand in the row, which is the order Tab walks them.
     auto* setup = button(session_.text(157, "Setup"), QStringLiteral("btnStSetup"), page);
+    auto* cancel = button(session_.text(14, "Cancel"), QStringLiteral("btnStCancel"), page);
     preview->setDefault(true);
     connect(preview, &QPushButton::clicked, this, &Tprnall::btnStPreviewClick);
     connect(print, &QPushButton::clicked, this, &Tprnall::btnStPrintClick);
