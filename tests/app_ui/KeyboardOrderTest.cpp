@@ -17,7 +17,9 @@ using namespace diurna;
 
 namespace {
 
-// The controls Tab stops at, in the order Tab visits them, from the first one of the window.
+// The controls Tab stops at, in the order Tab visits them, from the first one of the window. A
+// widget that hands its focus on (a tab widget to its tab bar) is no stop of its own: Tab passes
+// it by, and counting it would hide the step back up from the last control to the first.
 QList<QWidget*> tabWalk(QWidget& window) {
     QList<QWidget*> stops;
     QWidget* w = &window;
@@ -25,8 +27,8 @@ QList<QWidget*> tabWalk(QWidget& window) {
         w = w->nextInFocusChain();
         if (w == &window)
             break;
-        if (w->window() == &window && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() &&
-            w->isEnabled())
+        if (w->window() == &window && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
+            w->isVisible() && w->isEnabled())
             stops << w;
     }
     return stops;
