@@ -2,6 +2,7 @@
 
 #include "database/DataModule.h"
 #include "database/SchemaCatalogue.h"
+#include "examinations/PeriodTimes.h"
 #include "exchange/ExchangeLayout.h"
 
 #include <algorithm>
@@ -30,6 +31,7 @@ class ExchangeMerge {
         imported.betegAz = patient(content.patient, imported.vizsOrvAz);
         imported.vizsAz = examination(content.examination, imported.vizsOrvAz, imported.betegAz);
         imported.vizsNev = valueOf(content.examination, u"VizsNev").toInt();
+        countAtLeastTo(imported.betegAz, imported.vizsNev);
         advance();
         riskFactors(content.riskFactors, imported.betegAz);
         advance();
@@ -85,6 +87,17 @@ class ExchangeMerge {
         row.setInteger(u"BetegAz", betegAz);
         db_.post(row);
         return row.key();
+    }
+
+    // The imported examination keeps the sender's number. The patient's count of examinations
+    // is raised to it, so that an examination programmed here later gets a number of its own
+    // instead of repeating the imported one.
+    void countAtLeastTo(int betegAz, int vizsNev) {
+        if (periodTimesOf(db_, betegAz).lastNumber >= vizsNev)
+            return;
+        Row times = *db_.locateKey(u"MerTerv", betegAz);
+        times.setInteger(u"VizsSzam", vizsNev);
+        db_.post(times);
     }
 
     // Also an all-zero block: the local factors are then cleared.

@@ -5,6 +5,7 @@
 #include "DatabaseTest.h"
 #include "ExaminationFixture.h"
 #include "database/DayCount.h"
+#include "examinations/PeriodTimes.h"
 #include "exchange/ExchangeExport.h"
 #include "exchange/ExchangeImport.h"
 #include "exchange/ExchangeLayout.h"
@@ -251,6 +252,22 @@ TEST_P(ExchangeTest, ImportingTwiceUpdatesWhatTheFirstImportMadeAndAddsNothing) 
     EXPECT_EQ(second.vizsAz, first.vizsAz);
     EXPECT_EQ(db().measurements(first.vizsAz).rows().front().integer(u"Systole"), 120);
     EXPECT_EQ(db().locateKey(u"Beteg", first.betegAz)->text(u"KeresztNev"), s("Árpád"));
+}
+
+TEST_P(ExchangeTest, ThePatientsExaminationCountReachesTheImportedNumberAndNeverGoesBack) {
+    // The sender's examination is number 3: an examination programmed here next is number 4,
+    // not a second number 1, 2 or 3 of the same patient.
+    const QString path = sent();
+    const ImportedExamination got = imported(path);
+    ASSERT_EQ(got.vizsNev, 3);
+    EXPECT_EQ(periodTimesOf(db(), got.betegAz).lastNumber, 3);
+
+    // A patient who has had more examinations here keeps the higher count.
+    Row times = *db().locateKey(u"MerTerv", got.betegAz);
+    times.setInteger(u"VizsSzam", 7);
+    db().post(times);
+    imported(path);
+    EXPECT_EQ(periodTimesOf(db(), got.betegAz).lastNumber, 7);
 }
 
 TEST_P(ExchangeTest, OfAPatientsSixtyOfficeReadingsTheLastFiftyTravel) {
